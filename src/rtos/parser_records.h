@@ -1,0 +1,2 @@
+// Records filled by the input readers and read by the set-up.
+#pragma once

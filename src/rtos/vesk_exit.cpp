@@ -1,0 +1,36 @@
+#include "rtos/vesk_exit.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <vector>
+
+namespace {
+std::vector<std::ostream*>& streams()
+{
+    static std::vector<std::ostream*> list;
+    return list;
+}
+} // namespace
+
+void vesk_register_stream(std::ostream* s)
+{
+    if (s && std::find(streams().begin(), streams().end(), s) == streams().end())
+        streams().push_back(s);
+}
+
+void vesk_unregister_stream(std::ostream* s)
+{
+    auto& list = streams();
+    list.erase(std::remove(list.begin(), list.end(), s), list.end());
+}
+
+void vesk_error_exit()
+{
+    for (std::ostream* s : streams())
+        s->flush();
+    std::cout.flush();
+    std::fflush(nullptr);
+    std::_Exit(1);
+}
