@@ -1,0 +1,66 @@
+#include "framework.h"
+
+#include <iostream>
+
+#include "command_line.h"
+#include "display/Display.h"
+#include "extension/vesk_macros.h"
+#include "framework_model.h"
+#include "input_readers.h"
+#include "rtos/vesk_exit.h"
+#include "run_settings.h"
+#include "run_time_report.h"
+
+namespace {
+
+void close_stream(std::ofstream*& f)
+{
+    if (f) {
+        f->close();
+        vesk_unregister_stream(f);
+        delete f;
+        f = nullptr;
+    }
+}
+
+// Closes the output files in their fixed order.
+void close_output_files(run_settings& s)
+{
+    close_stream(s.pe_logfile);
+    close_stream(s.soc_logfile);
+    close_stream(s.app_logfile);
+    close_stream(s.result_file);
+    close_stream(s.mem_file);
+    close_stream(s.mem_map_file);
+    close_stream(s.contention_file);
+}
+
+} // namespace
+
+int run_framework(int argc, char* argv[])
+{
+    vesk_macros macros;
+    run_settings s;
+    framework_model model;
+    const process_times start = sample_process_times();
+
+    print_banner();
+
+    if (argc < 2) {
+        Display().helpMsg();
+        return 1;
+    }
+
+    input_readers readers;
+    read_command_line(argc, argv, s, readers, macros);
+
+    model.build(s, readers, macros);
+    model.run_iterations(s, readers, macros);
+
+    close_output_files(s);
+    const process_times end = sample_process_times();
+    print_run_time_report(s.Itrcount, s.skipCounter, start, end);
+
+    // A user-driven run whose only iteration was skipped simulated nothing.
+    return (s.Itrcount == 1 && s.skipCounter > 0) ? 1 : 0;
+}
