@@ -1,0 +1,103 @@
+// A periodic task: one node of a periodic application's task graph.
+#pragma once
+
+#include <fstream>
+#include <memory>
+#include <string>
+#include <systemc>
+#include <vector>
+
+#include "base_cl/abs_task.h"
+#include "rtos/rtos_types.h"
+
+class performance_monitor;
+
+class PerTask : public abs_task {
+public:
+    enum t_state { s_inactive = 0, s_ready = 1, s_running = 2, s_preempted = 3 };
+
+    // committed state; negated during a cycle with a deadline miss
+    sc_core::sc_signal<char> sig_state;
+
+    PerTask(sc_core::sc_module_name name_, unsigned threadID_, unsigned taskID_, unsigned appID_,
+            unsigned period_, unsigned deadline_, unsigned offset_, std::ofstream* logFile_,
+            bool screen_dump_, performance_monitor* performance_mon_);
+    ~PerTask() override;
+
+    // abs_task
+    void initialize() override;
+    void command(message_type* msg) override;
+    unsigned get_pincode() override { return pincode; }
+    void set_pe(unsigned pe_) override { pe = pe_; }
+    unsigned get_pe() override { return pe; }
+
+    unsigned get_taskID() const { return taskID; }
+    unsigned get_appID() const { return appID; }
+    const std::string& get_task_name() const { return taskname; }
+    void set_execution_time(unsigned BCET_, unsigned WCET_)
+    {
+        BCET = BCET_;
+        WCET = WCET_;
+    }
+    void set_prg_memory(unsigned m) { prg_memory = m; }
+    unsigned get_prg_memory() const { return prg_memory; }
+    void update_tx_datamem(unsigned m) { tx_datamem += m; }
+    void update_rx_datamem(unsigned m) { rx_datamem += m; }
+    void init_soc_comm()
+    {
+        soc.clear();
+        soc_transfer_enable = false;
+    }
+    // Appends one outgoing transfer to a successor on another element.
+    void push_soc_comm_nfo(unsigned taskID_, unsigned appID_, unsigned addrLO_, unsigned addrHI_,
+                           unsigned size_, unsigned type_);
+    void new_resource_requirement(unsigned ID_, unsigned RRT_, unsigned CSL_);
+    // The task graph has completed: the task may be released again.
+    void unblock() { blocking = false; }
+
+    // Execution time of a new job, BCET to WCET - 1 (at least 1).
+    unsigned generate_Comptime();
+
+    // rising clock edge: release, count the job down, count the deadline
+    void state_machine();
+    // on newStateEvent: commit new_state, report a deadline miss
+    void refresh_state();
+
+    message_type* sendIndication(unsigned indication);
+    message_type* soc_transfer();
+    message_type* sendResourceInfo(unsigned resource_id, unsigned action);
+    void send_to_synch(message_type* msg);
+    void send_to_alloc(message_type* msg);
+
+    std::string taskname;   // the name the task was created with
+    std::vector<std::unique_ptr<resource_req_info_type>> resource_list;
+    std::vector<soc_comm_nfo_type> soc;
+    sc_core::sc_event newStateEvent;   // new_state may have changed
+    bool blocking;
+    bool blocking_enable;
+    bool soc_transfer_enable;
+    bool after_offset;
+    unsigned pe;
+    unsigned threadID;
+    unsigned taskID;
+    unsigned appID;
+    unsigned pincode;
+    unsigned period;
+    unsigned BCET;
+    unsigned WCET;
+    unsigned deadline;
+    unsigned offset;
+    unsigned comp_time;
+    unsigned per_counter;
+    unsigned dl_counter;
+    unsigned context_switch;
+    unsigned priority;
+    t_state state;
+    t_state new_state;
+    unsigned prg_memory;
+    unsigned tx_datamem;
+    unsigned rx_datamem;
+    bool screen_dump;
+    std::ofstream* logFile;
+    performance_monitor* performance_mon;
+};
