@@ -1,0 +1,111 @@
+#include "parsers/lexical_reader.h"
+
+lexical_reader::lexical_reader(bool upper_case) : upper_case_(upper_case) {}
+
+bool lexical_reader::_open_stream(const char* filename)
+{
+    at_end_ = false;
+    in.open(filename, std::ios::in | std::ios::binary);
+    return in.is_open();
+}
+
+void lexical_reader::_closefile()
+{
+    in.close();
+    in.clear();
+    at_end_ = false;
+}
+
+char lexical_reader::_nextch()
+{
+    if (at_end_)
+        return END_OF_FILE;
+    for (;;) {
+        int c = in.get();
+        if (c == std::char_traits<char>::eof() || c == END_OF_FILE) {
+            at_end_ = true;
+            return END_OF_FILE;
+        }
+        if (c == '\r')
+            continue;
+        if (upper_case_ && c >= 'a' && c <= 'z')
+            c -= 'a' - 'A';
+        return static_cast<char>(c);
+    }
+}
+
+bool lexical_reader::_remove_SP_TAB()
+{
+    bool skipped = false;
+    while (ch == ' ' || ch == '\t') {
+        ch = _nextch();
+        skipped = true;
+    }
+    return skipped;
+}
+
+bool lexical_reader::_remove_seperators()
+{
+    bool newline = false;
+    for (;;) {
+        if (ch == ' ' || ch == '\t') {
+            ch = _nextch();
+        } else if (ch == '\n') {
+            ++line_number;
+            newline = true;
+            ch = _nextch();
+        } else if (ch == '#') {
+            while (ch != '\n' && ch != END_OF_FILE)
+                ch = _nextch();
+        } else {
+            return newline;
+        }
+    }
+}
+
+void lexical_reader::_remove_leading_zeros()
+{
+    while (ch == '0')
+        ch = _nextch();
+}
+
+uint32_t lexical_reader::_pow(uint32_t base, uint32_t exp)
+{
+    uint32_t r = 1;
+    while (exp-- > 0)
+        r *= base;
+    return r;
+}
+
+bool lexical_reader::_scan_number(uint32_t& value)
+{
+    value = 0;
+    bool hexadecimal = false;
+    if (ch == '0') {
+        ch = _nextch();
+        if (ch == 'x' || ch == 'X') {
+            hexadecimal = true;
+            ch = _nextch();
+        }
+    }
+    _remove_leading_zeros();
+
+    // at most 8 significant digits; the 9th means out of range
+    char digits[9];
+    uint32_t count = 0;
+    while (hexadecimal ? _hex() : _digit()) {
+        digits[count++] = ch;
+        if (count == 9)
+            return false;
+        ch = _nextch();
+    }
+    const uint32_t base = hexadecimal ? 16 : 10;
+    for (uint32_t i = 0; i < count; ++i) {
+        char d = digits[i];
+        uint32_t v = d <= '9' ? static_cast<uint32_t>(d - '0')
+                   : d <= 'F' ? static_cast<uint32_t>(d - 'A' + 10)
+                              : static_cast<uint32_t>(d - 'a' + 10);
+        value += v * _pow(base, count - 1 - i);
+    }
+    return true;
+}
