@@ -1,0 +1,192 @@
+#include "rtos/prio_sched.h"
+
+#include "rtos/monitor.h"
+
+const char prio_sched::preempt_label[] = "preempt";
+
+prio_sched::prio_sched(sc_core::sc_module_name name, unsigned id_, unsigned context_switch_,
+                       monitor* mon_)
+    : abs_sched(name), taskID("taskID"), appID("appID"), t{}, ti{}, tj{}, tk{}, id(id_),
+      context_switch(context_switch_), mon(mon_)
+{
+    Q.reserve(16);
+    make_idle_descriptor();
+}
+
+void prio_sched::make_idle_descriptor()
+{
+    tk.snum = 0;
+    tk.tnum = 0;
+    tk.resourceID = 0;
+    tk.tper = 0;
+    tk.tdl = 0;
+    tk.priority = 0;
+    tk.comm = 0;
+}
+
+void prio_sched::initialize()
+{
+    Q.clear();
+    make_idle_descriptor();
+}
+
+// Stable by priority: entries of equal priority keep their list order, and
+// new or re-queued entries are always appended, so they go after their equals.
+// The list is short and nearly sorted; insertion sort needs no buffer.
+void prio_sched::sort_ready_list()
+{
+    for (size_t i = 1; i < Q.size(); ++i) {
+        if (!(Q[i] < Q[i - 1]))
+            continue;
+        message_type moving = Q[i];
+        size_t j = i;
+        while (j > 0 && moving < Q[j - 1]) {
+            Q[j] = Q[j - 1];
+            --j;
+        }
+        Q[j] = moving;
+    }
+}
+
+bool prio_sched::drop_requeued(unsigned tnum)
+{
+    for (auto it = Q.begin(); it != Q.end(); ++it)
+        if (it->tnum == tnum && it->text == preempt_label) {
+            Q.erase(it);
+            return true;
+        }
+    return false;
+}
+
+// Every command goes out at once and is handled to its end by its receiver
+// before the next: a preemption sends PAUSE before the RUN or RESUME of the
+// task that takes over.
+void prio_sched::schedule(message_type* m)
+{
+    if (mon)
+        mon->mon_allocator(m);
+    t = *m;
+
+    if (t.messageID == TASK_INDICATION) {
+        before_decision();
+        ti = t;
+        ti.priority = entry_priority(t);
+        ti.tper = context_switch;
+        if (ti.comm == READY) {
+            Q.push_back(ti);
+        } else if (t.tnum != tk.tnum && drop_requeued(t.tnum)) {
+            // The task was paused on the edge on which its job ended (a more
+            // urgent task was released first): the job is over, its
+            // re-queued entry goes, and the task that took over keeps running.
+        } else {
+            // The running task counts as finished.
+            tk.tnum = 0;
+            set_state_signal(nullptr);
+        }
+
+        if (!Q.empty()) {
+            sort_ready_list();
+            tj = Q.front();
+            if (tk.tnum == 0) {
+                tk = tj;
+                out(runTask(&tj, &Q));
+                set_state_signal(&tj);
+            } else if (tj.priority < tk.priority) {
+                out(preemptTask(&tk, &Q));
+                tk = tj;
+                out(runTask(&tj, &Q));
+                set_state_signal(&tj);
+            }
+        }
+        delete m;
+        return;
+    }
+
+    if (t.messageID == ALLOCATOR_REPLY) {
+        before_decision();
+        // The reply becomes the running descriptor as the allocator set it.
+        tk = t;
+        if (!Q.empty()) {
+            sort_ready_list();
+            tj = Q.front();
+            if (tj.priority < tk.priority) {
+                out(preemptTask(&tk, &Q));
+                tk = tj;
+                out(runTask(&tj, &Q));
+                set_state_signal(&tj);
+            }
+            // A refused requester is paused and re-queued at the priority the
+            // reply carries; the head chosen before it re-entered runs.
+            if (tk.comm == REFUSED) {
+                out(preemptTask(&tk, &Q));
+                tk = tj;
+                out(runTask(&tj, &Q));
+                set_state_signal(&tj);
+            }
+        }
+        delete m;
+        return;
+    }
+
+    unknown_message(t.messageID);
+}
+
+message_type* prio_sched::runTask(message_type* entry, ready_list_type* list)
+{
+    message_type* cmd = new message_type(*entry);
+    cmd->messageID = SCHEDULER_COMMAND;
+    if (entry->text == preempt_label) {
+        cmd->comm = RESUME;
+        cmd->text = "resume";
+    } else {
+        cmd->comm = RUN;
+        switch (entry->type) {
+        case 0:
+            cmd->text = "run";
+            break;
+        case WRITE_DATA_READY:
+            cmd->text = "fetch data from SLAVE";
+            break;
+        case READ_DATA_READY:
+            cmd->text = "fetch response data from MASTER";
+            break;
+        case START_REQUEST:
+            cmd->text = "start request";
+            break;
+        case START_RESPONSE:
+            cmd->text = "start response";
+            break;
+        default:
+            delete cmd;
+            unknown_type(entry->type);
+        }
+    }
+    cmd->tper = context_switch;
+    if (!list->empty())
+        list->erase(list->begin());
+    return cmd;
+}
+
+message_type* prio_sched::preemptTask(message_type* entry, ready_list_type* list)
+{
+    message_type* cmd = new message_type(*entry);
+    cmd->messageID = SCHEDULER_COMMAND;
+    cmd->comm = PAUSE;
+    cmd->text = preempt_label;
+    list->push_back(*cmd);
+    return cmd;
+}
+
+void prio_sched::set_state_signal(message_type* entry)
+{
+    if (!entry) {
+        taskID.write(0);
+        appID.write(1);
+    } else if (entry->tnum == IO_TASK_PINCODE) {
+        taskID.write(IO_TASK_PINCODE);
+        appID.write(entry->type + 1);
+    } else {
+        taskID.write(pincode_task(entry->tnum));
+        appID.write(pincode_app(entry->tnum) + 1);
+    }
+}

@@ -1,0 +1,366 @@
+// Behaviour shared by RM_sched and EDF_sched, run against both, with test
+// doubles for the tasks, the I/O task and the task container.
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <systemc>
+
+#include "fake_rtos.h"
+#include "rtos/EDF_sched.h"
+#include "rtos/RM_sched.h"
+#include "support/child_run.h"
+
+namespace {
+
+using namespace sc_core;
+using fake::finished;
+using fake::ready;
+
+void bind_clock(RM_sched&, sc_clock&) {}
+void bind_clock(EDF_sched& s, sc_clock& c) { s.clock(c); }
+
+// One element's scheduler with tasks 1 to 3 of application 0 and task 1 of
+// application 2, elaborated and run to 0.5 ns (between two rising edges).
+template <class S>
+struct Bench {
+    sc_clock clk{ "clk", 1, SC_NS };
+    sc_signal<unsigned, SC_UNCHECKED_WRITERS> taskID{ "taskID" }, appID{ "appID" };
+    application app{ 0, nullptr };
+    fake::IoDriver io{ "io" };
+    std::vector<fake::Task*> tasks;
+    S sched;
+
+    explicit Bench(unsigned context_switch = 0) : sched("sched", 0, context_switch, nullptr)
+    {
+        for (unsigned p : { make_pincode(1, 0), make_pincode(2, 0), make_pincode(3, 0),
+                            make_pincode(1, 2) }) {
+            tasks.push_back(new fake::Task(sc_gen_unique_name("task"), p));
+            tasks.back()->clock(clk);
+        }
+        io.clock(clk);
+        fake::fill_container(app, tasks);
+        sched.taskID(taskID);
+        sched.appID(appID);
+        bind_clock(sched, clk);
+        sched.connect_app(&app);
+        sched.connect_iodrv(&io);
+        sc_start(500, SC_PS);
+    }
+    // The state signals after the writes have taken effect.
+    std::string signals()
+    {
+        sc_start(SC_ZERO_TIME);
+        std::ostringstream s;
+        s << "[" << taskID.read() << "," << appID.read() << "]";
+        return s.str();
+    }
+};
+
+template <class S>
+class PrioSched : public ::testing::Test {};
+typedef ::testing::Types<RM_sched, EDF_sched> Schedulers;
+TYPED_TEST_SUITE(PrioSched, Schedulers);
+
+// Periods and deadlines are equal below, so both schedulers give the same
+// priorities and must take the same decisions.
+std::string run(const std::function<void(std::ostream&)>& body)
+{
+    ChildResult r = run_child([&body] {
+        std::ostringstream out;
+        body(out);
+        std::cout << out.str() << fake::log().str();
+    });
+    EXPECT_EQ(r.exit_code, 0) << r.out;
+    return r.out;
+}
+
+// An idle element starts a READY task at once: RUN "run", priority 10, the
+// context switch (2) in tper; the signals show task 1 of application 0 as 1,1.
+TYPED_TEST(PrioSched, ReadyOnIdleElementRunsAtOnce)
+{
+    std::string out = run([](std::ostream& o) {
+        Bench<TypeParam> b(2);
+        b.sched.schedule(ready(1, 0, 10, 10));
+        o << b.signals();
+    });
+    EXPECT_EQ(out, "[1,1]RUN(1,0 run p10 cs2)");
+}
+
+// Equal priority does not preempt; the finish of the running task starts the
+// head at once, and the signals show the head, not the idle values.
+TYPED_TEST(PrioSched, EqualPriorityWaitsAndRunsAtTheFinish)
+{
+    std::string out = run([](std::ostream& o) {
+        Bench<TypeParam> b;
+        b.sched.schedule(ready(1, 0, 10, 10));
+        b.sched.schedule(ready(2, 0, 10, 10));
+        fake::log() << "|";
+        b.sched.schedule(finished(1, 0));
+        o << b.signals();
+    });
+    EXPECT_EQ(out, "[2,1]RUN(1,0 run p10 cs0)|RUN(2,0 run p10 cs0)");
+}
+
+// A strictly more urgent task: PAUSE ("preempt") before its RUN; the paused
+// task comes back with RESUME ("resume"), not RUN.
+TYPED_TEST(PrioSched, PreemptionPausesFirstAndResumesLater)
+{
+    std::string out = run([](std::ostream& o) {
+        Bench<TypeParam> b(1);
+        b.sched.schedule(ready(1, 0, 20, 20));
+        b.sched.schedule(ready(2, 0, 5, 5));
+        o << b.signals();
+        fake::log() << "|";
+        b.sched.schedule(finished(2, 0));
+        o << b.signals();
+    });
+    EXPECT_EQ(out, "[2,1][1,1]RUN(1,0 run p20 cs1)PAUSE(1,0 preempt p20 cs1)RUN(2,0 run p5 cs1)|"
+                   "RESUME(1,0 resume p20 cs1)");
+}
+
+// A preempted task re-enters at the end of the list, after a waiting task of
+// its own priority: B (20, waiting) runs before A (20, preempted by C).
+TYPED_TEST(PrioSched, PreemptedTaskGoesAfterItsEquals)
+{
+    std::string out = run([](std::ostream&) {
+        Bench<TypeParam> b;
+        b.sched.schedule(ready(1, 0, 20, 20));
+        b.sched.schedule(ready(2, 0, 20, 20));
+        b.sched.schedule(ready(3, 0, 5, 5));
+        fake::log() << "|";
+        b.sched.schedule(finished(3, 0));
+        fake::log() << "|";
+        b.sched.schedule(finished(2, 0));
+    });
+    EXPECT_EQ(out, "RUN(1,0 run p20 cs0)PAUSE(1,0 preempt p20 cs0)RUN(3,0 run p5 cs0)|"
+                   "RUN(2,0 run p20 cs0)|RESUME(1,0 resume p20 cs0)");
+}
+
+// FINISHED with an empty list: idle, taskID 0 and appID 1; application 2's
+// task shows appID 3 before.
+TYPED_TEST(PrioSched, FinishWithEmptyListLeavesTheElementIdle)
+{
+    std::string out = run([](std::ostream& o) {
+        Bench<TypeParam> b;
+        b.sched.schedule(ready(1, 2, 10, 10));
+        o << b.signals();
+        b.sched.schedule(finished(1, 2));
+        o << b.signals() << b.sched.tk.tnum;
+    });
+    EXPECT_EQ(out, "[1,3][0,1]0RUN(1,2 run p10 cs0)");
+}
+
+// The I/O task, entered at priority 1, preempts a task of period 10.
+TYPED_TEST(PrioSched, IoTaskPreemptsAtPriorityOne)
+{
+    std::string out = run([](std::ostream& o) {
+        Bench<TypeParam> b;
+        b.sched.schedule(ready(1, 0, 10, 10));
+        message_type* io = fake::indication(READY, 0, 0, 1, 1, "launching IO task");
+        io->tnum = IO_TASK_PINCODE;
+        io->type = START_REQUEST;
+        b.sched.schedule(io);
+        o << b.signals();
+    });
+    EXPECT_EQ(out, "[4294967295,12]RUN(1,0 run p10 cs0)PAUSE(1,0 preempt p10 cs0)"
+                   "RUN(IO start request p1 cs0)");
+}
+
+// Mended same-edge race: the running job ends on the edge on which a more
+// urgent task was released and took over. The late FINISHED removes the
+// re-queued entry; the new task keeps running and no RESUME goes to the
+// finished task; its own finish then leaves the element idle.
+TYPED_TEST(PrioSched, JobEndingOnThePreemptingEdgeEndsAndTheNewTaskRuns)
+{
+    std::string out = run([](std::ostream& o) {
+        Bench<TypeParam> b;
+        b.sched.schedule(ready(1, 0, 20, 20));
+        b.sched.schedule(ready(2, 0, 5, 5));
+        fake::log() << "|";
+        b.sched.schedule(finished(1, 0));
+        o << b.signals() << b.sched.tk.tnum << "," << b.sched.Q.size();
+        fake::log() << "|";
+        b.sched.schedule(finished(2, 0));
+        o << b.signals();
+    });
+    EXPECT_EQ(out, "[2,1]32,0[0,1]RUN(1,0 run p20 cs0)PAUSE(1,0 preempt p20 cs0)RUN(2,0 run p5 cs0)||");
+}
+
+// A re-queued entry is known by the scheduler's own label object: an entry
+// whose label merely reads "preempt" is started with RUN.
+TYPED_TEST(PrioSched, OnlyTheSchedulersOwnLabelMeansResume)
+{
+    static const char other_preempt[] = "preempt";
+    std::string out = run([](std::ostream&) {
+        Bench<TypeParam> b;
+        b.sched.schedule(fake::indication(READY, 1, 0, 10, 10, other_preempt));
+    });
+    EXPECT_EQ(out, "RUN(1,0 run p10 cs0)");
+}
+
+// An allocator reply with an empty list only replaces the running
+// descriptor; GRANTED that leads to no preemption sends nothing.
+TYPED_TEST(PrioSched, AllocatorReplyWithoutPreemptionSendsNothing)
+{
+    std::string out = run([](std::ostream& o) {
+        Bench<TypeParam> b;
+        b.sched.schedule(ready(1, 0, 10, 10));
+        b.sched.schedule(ready(2, 0, 30, 30));
+        message_type* g = new message_type{};
+        g->messageID = ALLOCATOR_REPLY;
+        g->tnum = make_pincode(1, 0);
+        g->priority = 10;
+        g->comm = GRANTED;
+        g->text = "granted";
+        message_type* u = new message_type(*g);
+        b.sched.schedule(g);
+        b.sched.schedule(finished(1, 0));
+        b.sched.schedule(finished(2, 0));
+        u->comm = UPDATE_PRIORITY;
+        u->priority = 7;
+        u->text = "Update Priority";
+        b.sched.schedule(u);
+        o << b.sched.tk.priority << b.sched.tk.comm << "|";
+    });
+    EXPECT_EQ(out, "74|RUN(1,0 run p10 cs0)RUN(2,0 run p30 cs0)");
+}
+
+// REFUSED with a non-empty list: the requester (task 1) is paused and
+// re-queued at the reply's priority 40, and the head (task 2, priority 30,
+// not below the running 10) starts all the same.
+TYPED_TEST(PrioSched, RefusedRequesterIsPausedAndTheHeadStarts)
+{
+    std::string out = run([](std::ostream& o) {
+        Bench<TypeParam> b;
+        b.sched.schedule(ready(1, 0, 10, 10));
+        b.sched.schedule(ready(2, 0, 30, 30));
+        message_type* r = new message_type{};
+        r->messageID = ALLOCATOR_REPLY;
+        r->tnum = make_pincode(1, 0);
+        r->priority = 40;
+        r->comm = REFUSED;
+        r->text = "refused";
+        b.sched.schedule(r);
+        o << b.signals() << b.sched.Q.size() << ":" << b.sched.Q[0].priority;
+    });
+    EXPECT_EQ(out, "[2,1]1:40RUN(1,0 run p10 cs0)PAUSE(1,0 preempt p40 cs0)RUN(2,0 run p30 cs0)");
+}
+
+// initialize empties the list and idles the descriptor but leaves the
+// signals showing the last task; the next READY then runs at once.
+TYPED_TEST(PrioSched, InitializeKeepsTheSignals)
+{
+    std::string out = run([](std::ostream& o) {
+        Bench<TypeParam> b;
+        b.sched.schedule(ready(1, 0, 10, 10));
+        b.sched.schedule(ready(2, 0, 20, 20));
+        b.sched.initialize();
+        o << b.signals() << b.sched.Q.size() << b.sched.tk.tnum;
+        b.sched.schedule(ready(3, 0, 30, 30));
+    });
+    EXPECT_EQ(out, "[1,1]00RUN(1,0 run p10 cs0)RUN(3,0 run p30 cs0)");
+}
+
+// Each work type has its RUN label; the I/O task's appID signal is type + 1.
+struct TypeCase {
+    uint32_t type;
+    const char* expected;
+};
+
+class RunLabel : public ::testing::TestWithParam<TypeCase> {};
+
+TEST_P(RunLabel, LabelAndSignalsFollowTheWorkType)
+{
+    const TypeCase c = GetParam();
+    std::string out = run([&c](std::ostream& o) {
+        Bench<RM_sched> b;
+        message_type* io = fake::indication(READY, 0, 0, 1, 1, "x");
+        io->tnum = c.type == 0 ? make_pincode(2, 0) : IO_TASK_PINCODE;
+        io->type = c.type;
+        b.sched.schedule(io);
+        o << b.signals();
+    });
+    EXPECT_EQ(out, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, RunLabel,
+                         ::testing::Values(TypeCase{ 0, "[2,1]RUN(2,0 run p1 cs0)" },
+                                           TypeCase{ 4, "[4294967295,5]RUN(IO fetch data from SLAVE p1 cs0)" },
+                                           TypeCase{ 5, "[4294967295,6]RUN(IO fetch response data from MASTER p1 cs0)" },
+                                           TypeCase{ 9, "[4294967295,10]RUN(IO start response p1 cs0)" },
+                                           TypeCase{ 11, "[4294967295,12]RUN(IO start request p1 cs0)" }));
+
+// Errors: an unknown work type, an unknown messageID, EDF without container.
+struct ErrorCase {
+    const char* name;
+    bool edf;
+    uint32_t messageID;
+    uint32_t type;
+    const char* expected;
+};
+
+void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.name; }
+
+class SchedError : public ::testing::TestWithParam<ErrorCase> {};
+
+TEST_P(SchedError, EndsWithTheTextAndStatusOne)
+{
+    const ErrorCase c = GetParam();
+    ChildResult r = run_child([&c] {
+        message_type* m = fake::indication(READY, 1, 0, 10, 10, "ready");
+        m->messageID = c.messageID;
+        m->type = c.type;
+        if (c.edf) {
+            Bench<EDF_sched> b;
+            b.sched.schedule(m);
+        } else {
+            Bench<RM_sched> b;
+            b.sched.schedule(m);
+        }
+        std::cout << "[survived]";
+    });
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.out, c.expected);
+}
+
+const char* const rm_id = "\n*** Error in RM_sched::schedule() in PE#0 Unknown messageID (";
+const char* const edf_id = "\n*** Error in EDF_Scheduler::schedule() in PE#0 Unknown messageID (";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SchedError,
+    ::testing::Values(
+        ErrorCase{ "rm_type", false, 22, 7, "\n*** Error in RM_sched::runTask() : Unknown type (7).\n" },
+        ErrorCase{ "edf_type", true, 22, 3, "\n*** Error in EDF_sched::runTask() : Unknown type (3).\n" },
+        ErrorCase{ "rm_23", false, 23, 0, "\n*** Error in RM_sched::schedule() in PE#0 Unknown messageID (23) received. Simultaion will be terminated.\n" },
+        ErrorCase{ "rm_25", false, 25, 0, "\n*** Error in RM_sched::schedule() in PE#0 Unknown messageID (25) received. Simultaion will be terminated.\n" },
+        ErrorCase{ "rm_26", false, 26, 0, "\n*** Error in RM_sched::schedule() in PE#0 Unknown messageID (26) received. Simultaion will be terminated.\n" },
+        ErrorCase{ "edf_23", true, 23, 0, "\n*** Error in EDF_Scheduler::schedule() in PE#0 Unknown messageID (23) received. Simultaion will be terminated.\n" },
+        ErrorCase{ "edf_25", true, 25, 0, "\n*** Error in EDF_Scheduler::schedule() in PE#0 Unknown messageID (25) received. Simultaion will be terminated.\n" },
+        ErrorCase{ "edf_26", true, 26, 0, "\n*** Error in EDF_Scheduler::schedule() in PE#0 Unknown messageID (26) received. Simultaion will be terminated.\n" }),
+    [](const ::testing::TestParamInfo<ErrorCase>& i) { return std::string(i.param.name); });
+
+// EDF checks for its container before anything else; RM leaves that to out().
+TEST(PrioSchedErrors, MissingContainer)
+{
+    ChildResult edf = run_child([] {
+        Bench<EDF_sched> b;
+        b.sched.disconnect();
+        b.sched.schedule(ready(1, 0, 10, 10));
+    });
+    EXPECT_EQ(edf.exit_code, 1);
+    EXPECT_EQ(edf.out, "\n*** Error in EDF_sched::schedule() : app is a NULL pointer. This means that"
+                       " the application has not been connected to the scheduler.\n");
+    ChildResult rm = run_child([] {
+        Bench<RM_sched> b;
+        b.sched.disconnect();
+        b.sched.schedule(ready(1, 0, 10, 10));
+    });
+    EXPECT_EQ(rm.exit_code, 1);
+    EXPECT_EQ(rm.out, "\n*** Error in abs_sched::out() : app is a NULL pointer (application module"
+                      " not connected).\n");
+}
+
+} // namespace
