@@ -19,6 +19,7 @@ public:
     // committed state; negated during a cycle with a deadline miss
     sc_core::sc_signal<char> sig_state;
 
+    SC_HAS_PROCESS(PerTask);
     PerTask(sc_core::sc_module_name name_, unsigned threadID_, unsigned taskID_, unsigned appID_,
             unsigned period_, unsigned deadline_, unsigned offset_, std::ofstream* logFile_,
             bool screen_dump_, performance_monitor* performance_mon_);

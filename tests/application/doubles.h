@@ -3,6 +3,7 @@
 // without the real RTOS modules.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,9 +28,12 @@ class stub_synch : public abs_synch {
 public:
     std::vector<message_type> got;
     int initialize_calls = 0;
+    std::function<void(const message_type&)> on_msg;   // called first for every message
     explicit stub_synch(sc_core::sc_module_name n) : abs_synch(n) {}
     void synchronize(message_type* msg) override
     {
+        if (on_msg)
+            on_msg(*msg);
         got.push_back(*msg);
         if (sched)
             sched->schedule(msg);
@@ -46,9 +50,12 @@ public:
 class stub_alloc : public abs_alloc {
 public:
     std::vector<message_type> got;
+    std::function<void(const message_type&)> on_msg;   // called first for every message
     explicit stub_alloc(sc_core::sc_module_name n) : abs_alloc(n) {}
     void allocate(message_type* msg) override
     {
+        if (on_msg)
+            on_msg(*msg);
         got.push_back(*msg);
         delete msg;
     }
@@ -57,11 +64,13 @@ public:
 
 // A scheduler for one task on an idle element: a READY is answered at once
 // with RUN (context switch `cs`), so the task runs from its release on.
+// With `direct` set the RUN goes straight to that task, else through out().
 class stub_sched : public abs_sched {
 public:
     std::vector<message_type> got;
     bool answer_ready = true;
     unsigned cs = 0;
+    abs_task* direct = nullptr;
     explicit stub_sched(sc_core::sc_module_name n) : abs_sched(n) {}
     void schedule(message_type* msg) override
     {
@@ -75,7 +84,10 @@ public:
             run->tper = cs;
             run->priority = m.tper;
             run->text = "run";
-            out(run);
+            if (direct)
+                direct->command(run);
+            else
+                out(run);
         }
     }
     void initialize() override {}

@@ -1,0 +1,296 @@
+#include "extension/performance_monitor.h"
+
+#include <cstdint>
+#include <iostream>
+#include <sstream>
+
+#include "rtos/vesk_exit.h"
+
+namespace {
+
+// Saves a shared stream's formatting and writes with the defaults meanwhile.
+class format_guard {
+public:
+    explicit format_guard(std::ostream& os)
+        : os_(os), flags_(os.flags()), fill_(os.fill()), width_(os.width()), precision_(os.precision())
+    {
+        os_.flags(std::ios_base::dec | std::ios_base::skipws);
+        os_.fill(' ');
+        os_.width(0);
+        os_.precision(6);
+    }
+    ~format_guard()
+    {
+        os_.flags(flags_);
+        os_.fill(fill_);
+        os_.width(width_);
+        os_.precision(precision_);
+    }
+    format_guard(const format_guard&) = delete;
+    format_guard& operator=(const format_guard&) = delete;
+
+private:
+    std::ostream& os_;
+    std::ios_base::fmtflags flags_;
+    char fill_;
+    std::streamsize width_;
+    std::streamsize precision_;
+};
+
+} // namespace
+
+performance_monitor::performance_monitor(sc_core::sc_module_name name_, unsigned PEcount_,
+                                         unsigned AppCount_, std::ostream* logFile_,
+                                         std::ostream* memFile_)
+    : sc_core::sc_module(name_), clock("clock"), PEcount(PEcount_), AppCount(AppCount_),
+      Itrcount(0), logFile(logFile_), memFile(memFile_), trackDeadline(AppCount_, false),
+      pe_DB(PEcount_, pe_DB_type{ true, 0.0 }), iotask_DB(PEcount_, iotask_DB_type{ 0, {} }),
+      prg_memory(PEcount_, 0), data_memory(PEcount_, 0), offset_time(sc_core::SC_ZERO_TIME),
+      prvPlotTime(sc_core::SC_ZERO_TIME), prvPrgMem(PEcount_, 0), prvDataMem(PEcount_, 0),
+      doMemEntry(false), sample_phase(0)
+{
+    SC_METHOD(update_monitor_DB);
+    sensitive << clock.pos();
+    dont_initialize();
+
+    if (memFile)
+        write_memory_header(*memFile);
+    if (logFile)
+        write_utilization_header(*logFile, "PE#");
+}
+
+void performance_monitor::write_utilization_header(std::ostream& os, const char* column)
+{
+    format_guard guard(os);
+    os << "PE Utilization:" << "\n" << "Profile\t";
+    for (unsigned i = 0; i < PEcount; ++i)
+        os << column << i << "\t";
+    os << "\n";
+}
+
+void performance_monitor::write_memory_header(std::ostream& os)
+{
+    format_guard guard(os);
+    os << "Memory Profile: Platform Architecture " << Itrcount << "\n\n";
+    os << "Time";
+    for (unsigned i = 0; i < PEcount; ++i)
+        os << "\tPE#" << i << "PM\t" << "PE#" << i << "DM\tPE#" << i << "TM";
+    os << "\n";
+}
+
+void performance_monitor::set_logFile(std::ostream* logFile_)
+{
+    logFile = logFile_;
+    if (logFile)
+        write_utilization_header(*logFile, "PEU#");
+}
+
+void performance_monitor::set_memFile(std::ostream* memFile_)
+{
+    memFile = memFile_;
+    if (memFile)
+        write_memory_header(*memFile);
+}
+
+void performance_monitor::initialize(unsigned Itrcount_)
+{
+    for (unsigned a = 0; a < AppCount; ++a)
+        trackDeadline[a] = false;
+    for (unsigned i = 0; i < PEcount; ++i) {
+        pe_DB[i] = pe_DB_type{ true, 0.0 };
+        data_memory[i] = 0;
+        prvPrgMem[i] = 0;
+        prvDataMem[i] = 0;
+        iotask_DB[i] = iotask_DB_type{ 0, {} };
+    }
+    Itrcount = Itrcount_;
+    doMemEntry = false;
+    prvPlotTime = sc_core::SC_ZERO_TIME;
+}
+
+// The sample is taken two delta cycles after the rising edge, so that every
+// process triggered by the edge and by the delta after it has run.
+void performance_monitor::update_monitor_DB()
+{
+    if (sample_phase == 0) {
+        sample_phase = 2;
+        next_trigger(sc_core::SC_ZERO_TIME);
+        return;
+    }
+    if (--sample_phase != 0) {
+        next_trigger(sc_core::SC_ZERO_TIME);
+        return;
+    }
+    // back to the static sensitivity: the next rising edge
+
+    if (logFile)
+        for (unsigned i = 0; i < PEcount; ++i)
+            if (!pe_DB[i].idle)
+                pe_DB[i].count += 1;
+    for (unsigned i = 0; i < PEcount; ++i)
+        if (iotask_DB[i].type != 0)
+            iotask_DB[i].count[iotask_DB[i].type] += 1;
+
+    if (!memFile)
+        return;
+
+    for (unsigned i = 0; i < PEcount; ++i)
+        if (prg_memory[i] != prvPrgMem[i] || data_memory[i] != prvDataMem[i])
+            doMemEntry = true;
+    if (!doMemEntry)
+        return;
+
+    const sc_core::sc_time now = sc_core::sc_time_stamp() - offset_time;
+    const std::string T = fix_time_str(now);
+    std::ostream& os = *memFile;
+    format_guard guard(os);
+    // a row of the previous values closes the previous step of the plot
+    if (now > prvPlotTime + sc_core::sc_time(1, sc_core::SC_NS)) {
+        os << T;
+        for (unsigned i = 0; i < PEcount; ++i)
+            os << "\t" << prvPrgMem[i] << "\t" << prvDataMem[i] << "\t"
+               << static_cast<unsigned>(prvPrgMem[i] + prvDataMem[i]);
+        os << "\n";
+    }
+    os << T;
+    for (unsigned i = 0; i < PEcount; ++i) {
+        os << "\t" << prg_memory[i] << "\t" << data_memory[i] << "\t"
+           << static_cast<unsigned>(prg_memory[i] + data_memory[i]);
+        prvPrgMem[i] = prg_memory[i];
+        prvDataMem[i] = data_memory[i];
+    }
+    os << "\n";
+    doMemEntry = false;
+    prvPlotTime = now;
+}
+
+// Whole nanoseconds for every unit the kernel may choose (1 ms gives
+// 1000000); a time below the nanosecond keeps its fraction.
+std::string performance_monitor::fix_time_str(sc_core::sc_time time)
+{
+    const uint64_t ticks = time.value();
+    const uint64_t ns = sc_core::sc_time(1, sc_core::SC_NS).value();
+    std::ostringstream s;
+    if (ns != 0 && ticks % ns == 0)
+        s << ticks / ns;
+    else
+        s << time.to_seconds() * 1e9;
+    return s.str();
+}
+
+void performance_monitor::update_prg_memory(unsigned op, unsigned prg_mem, unsigned pe)
+{
+    if (pe >= PEcount) {
+        std::cout << "\n*** FATAL ERROR in void performance_monitor::update_prg_memory():"
+                  << " PE ID is out of range.\n";
+        vesk_error_exit();
+    }
+    switch (op) {
+    case 0: prg_memory[pe] -= prg_mem; break;
+    case 1: prg_memory[pe] += prg_mem; break;
+    case 2: prg_memory[pe] = 0; break;
+    default:
+        std::cout << "\n*** FATAL ERROR in void performance_monitor::update_prg_memory():"
+                  << " Unknown operator (" << op << ").\n";
+        vesk_error_exit();
+    }
+}
+
+void performance_monitor::update_data_memory(unsigned op, unsigned data_mem, unsigned pe)
+{
+    if (pe >= PEcount) {
+        std::cout << "\n*** FATAL ERROR in void performance_monitor::update_data_memory():"
+                  << " PE ID is out of range.\n";
+        vesk_error_exit();
+    }
+    switch (op) {
+    case 0:
+        if (data_mem > data_memory[pe]) {
+            std::cout << " Memory Mismatch in " << pe << ", " << data_memory[pe] << ", " << data_mem
+                      << " !!" << std::endl;
+            vesk_error_exit();
+        }
+        data_memory[pe] -= data_mem;
+        break;
+    case 1: data_memory[pe] += data_mem; break;
+    case 2: data_memory[pe] = 0; break;
+    default:
+        std::cout << "\n*** FATAL ERROR in void performance_monitor::update_data_memory():"
+                  << " Unknown operator (" << op << ").\n";
+        vesk_error_exit();
+    }
+}
+
+void performance_monitor::pe_busy(unsigned pe)
+{
+    if (pe >= PEcount) {
+        std::cout << "\n*** FATAL ERROR in void performance_monitor::pe_busy():"
+                  << " PE ID is out of range.\n";
+        vesk_error_exit();
+    }
+    pe_DB[pe].idle = false;
+}
+
+void performance_monitor::pe_idle(unsigned pe)
+{
+    if (pe >= PEcount) {
+        std::cout << "\n*** FATAL ERROR in void performance_monitor::pe_idle():"
+                  << " PE ID is out of range.\n";
+        vesk_error_exit();
+    }
+    pe_DB[pe].idle = true;
+}
+
+void performance_monitor::iotask_state(unsigned type, unsigned pe)
+{
+    if (pe >= PEcount) {
+        std::cout << "\n*** FATAL ERROR in void performance_monitor::iotask_state():"
+                  << " PE ID is out of range.\n";
+        vesk_error_exit();
+    }
+    // the per-state counts have one entry per state 0 to 5
+    if (type >= IOTASK_STATES) {
+        std::cout << "\n*** FATAL ERROR in void performance_monitor::iotask_state():"
+                  << " Unknown IO task state (" << type << ").\n";
+        vesk_error_exit();
+    }
+    iotask_DB[pe].type = type;
+}
+
+void performance_monitor::set_DeadlineMiss(unsigned AppId_)
+{
+    if (AppId_ >= AppCount) {
+        std::cout << "\n*** FATAL ERROR Application ID deadline update mismatch.\n";
+        return;
+    }
+    trackDeadline[AppId_] = true;
+}
+
+bool performance_monitor::get_DeadlineMiss(unsigned AppId_)
+{
+    if (AppId_ >= AppCount) {
+        std::cout << "\n*** FATAL ERROR Application ID deadline update mismatch.\n";
+        return false;
+    }
+    return trackDeadline[AppId_];
+}
+
+void performance_monitor::pe_utilization_summary(unsigned clock_period, double simulation_time,
+                                                 std::ostream* logFile_)
+{
+    if (!logFile_)
+        return;
+    std::ostream& os = *logFile_;
+    format_guard guard(os);
+    os << Itrcount << "\t";
+    for (unsigned i = 0; i < PEcount; ++i) {
+        if (pe_DB[i].count == 0)
+            os << "NA";
+        else
+            os << clock_period * pe_DB[i].count / simulation_time * 100.0;
+        os << "\t";
+    }
+    os << "\n";
+}
+
+void performance_monitor::iotask_usage_summary(unsigned, double, std::ostream*) {}

@@ -1,0 +1,74 @@
+// The platform's performance book: busy edges per element, I/O-task states,
+// program and data memory per element, deadline misses per application; it
+// writes the utilisation table and the memory profile.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <systemc>
+#include <vector>
+
+struct pe_DB_type {
+    bool idle;      // the element runs nothing
+    double count;   // rising edges counted busy
+};
+
+struct iotask_DB_type {
+    unsigned type;      // current I/O-task state, 0 (idle) to 5
+    double count[6];    // rising edges spent in each state
+};
+
+class performance_monitor : public sc_core::sc_module {
+public:
+    static constexpr unsigned IOTASK_STATES = 6;
+
+    sc_core::sc_in<bool> clock;            // rising edge: sample the book
+    unsigned PEcount;
+    unsigned AppCount;
+    unsigned Itrcount;                     // current iteration, printed in both outputs
+    std::ostream* logFile;                 // element log: utilisation table; not owned
+    std::ostream* memFile;                 // current memory profile; not owned
+    std::vector<bool> trackDeadline;       // per application: a deadline was missed
+    std::vector<pe_DB_type> pe_DB;
+    std::vector<iotask_DB_type> iotask_DB;
+    std::vector<unsigned> prg_memory;
+    std::vector<unsigned> data_memory;
+    sc_core::sc_time offset_time;          // start of the current iteration
+    sc_core::sc_time prvPlotTime;          // relative time of the last profile row
+    std::vector<unsigned> prvPrgMem;
+    std::vector<unsigned> prvDataMem;
+    bool doMemEntry;
+
+    SC_HAS_PROCESS(performance_monitor);
+    performance_monitor(sc_core::sc_module_name name_, unsigned PEcount_, unsigned AppCount_,
+                        std::ostream* logFile_, std::ostream* memFile_);
+
+    void set_logFile(std::ostream* logFile_);
+    void set_memFile(std::ostream* memFile_);
+    void set_offset_time(sc_core::sc_time offset_time_) { offset_time = offset_time_; }
+    void initialize(unsigned Itrcount_);
+
+    // op: 0 subtract, 1 add, 2 clear
+    void update_prg_memory(unsigned op, unsigned prg_mem, unsigned pe);
+    void update_data_memory(unsigned op, unsigned data_mem, unsigned pe);
+    void pe_busy(unsigned pe);
+    void pe_idle(unsigned pe);
+    void iotask_state(unsigned type, unsigned pe);
+    void set_DeadlineMiss(unsigned AppId_);
+    bool get_DeadlineMiss(unsigned AppId_);
+
+    void pe_utilization_summary(unsigned clock_period, double simulation_time, std::ostream* logFile_);
+    void iotask_usage_summary(unsigned clock_period, double simulation_time, std::ostream* logFile_);
+
+    // The time as a bare number of nanoseconds.
+    std::string fix_time_str(sc_core::sc_time time);
+
+private:
+    // two delta cycles after every rising edge: count busy edges, write the
+    // memory profile
+    void update_monitor_DB();
+    void write_utilization_header(std::ostream& os, const char* column);
+    void write_memory_header(std::ostream& os);
+
+    unsigned sample_phase;   // delta cycles still to wait before the sample
+};
