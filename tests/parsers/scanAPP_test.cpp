@@ -1,0 +1,286 @@
+// Task-graph file reader: statements, arguments, records and error texts.
+#include <gtest/gtest.h>
+
+#include <iostream>
+
+#include "parsers/scanAPP.h"
+#include "support/child_run.h"
+
+namespace {
+
+const char* const HEAD = "HYPERPERIOD 100\nTOLERABLE_TIMING_PENALTY 1.5\n";
+const char* const TASK0 = "TASK: (0 0) TTYPE: 2 EPST: 0 DTYPE: HARD DEADLINE: 40.5\n";
+const char* const TERMINATED = " Parsing will be terminated\n";
+
+std::string arg_error(uint32_t line, const std::string& text)
+{
+    return "\nError(" + std::to_string(line) + ") : " + text + TERMINATED;
+}
+
+std::string unknown(uint32_t line, const std::string& c)
+{
+    return "\n        Error(" + std::to_string(line) + ") : unknown found, starting from '" + c +
+           "'. Parsing will be terminated\n";
+}
+
+} // namespace
+
+// The worked example: stored numbers are file numbers + 1, names
+// "<stored>_<file position>", the application deadline the largest, 80.
+TEST(ScanAPP, WorkedExample)
+{
+    TempDir dir;
+    dir.write("app.tg",
+              "#a small application\n"
+              "HYPERPERIOD 100\n"
+              "TOLERABLE_TIMING_PENALTY 1.5\n"
+              "TASK: (0 0) TTYPE: 2 EPST: 0 DTYPE: HARD DEADLINE: 40.5\n"
+              "task: (0 1) ttype: 0 epst: 0 dtype: non deadline: 80\n"
+              "EDGE: (0 0) --> (0 1) ETYPE: 1\n");
+    scanAPP reader;
+    reader.scan(dir.file("app.tg").c_str());
+    ASSERT_EQ(reader.get_DB_size(), 1u);
+    const app_DB_type& a = reader.get_DB(0);
+    EXPECT_EQ(std::string(a.name), dir.file("app.tg"));
+    EXPECT_EQ(a.appID, 0.0f);
+    EXPECT_EQ(a.period, 100.0f);
+    EXPECT_EQ(a.timing_penalty, 1.5f);
+    EXPECT_EQ(a.maxID, 2u);
+    EXPECT_FALSE(a.task_DB[0].used);
+    ASSERT_TRUE(a.task_DB[1].used);
+    EXPECT_STREQ(a.task_DB[1].name, "1_1");
+    EXPECT_EQ(a.task_DB[1].ttype, 2u);
+    EXPECT_EQ(a.task_DB[1].dtype, 1u);
+    EXPECT_EQ(a.task_DB[1].deadline, 40.5f);
+    ASSERT_TRUE(a.task_DB[2].used);
+    EXPECT_STREQ(a.task_DB[2].name, "2_1");
+    EXPECT_EQ(a.task_DB[2].ttype, 0u);
+    EXPECT_EQ(a.task_DB[2].dtype, 0u);
+    EXPECT_EQ(a.dependency_DB[2][1], 1u);
+    EXPECT_EQ(a.etype_DB[2][1], 1u);
+    EXPECT_EQ(a.dependency_DB[1][2], 0u);
+    EXPECT_EQ(a.deadline, 80.0f);
+    EXPECT_EQ(a.period_cycles, 100000000u);
+    EXPECT_EQ(a.deadline_cycles, 80000000u);
+}
+
+// Lexical forms that are accepted: lower case, CR LF, comments and blank
+// lines between statements, no blanks after the argument keywords, blanks
+// inside the parentheses, two statements on one line, hexadecimal numbers,
+// an empty task position (task 0), task 73 and TTYPE 99.
+TEST(ScanAPP, AcceptedForms)
+{
+    TempDir dir;
+    dir.write("a.tg",
+              "\r\n# c\r\nhyperperiod 0.0001 tolerable_timing_penalty 1\r\n\r\n"
+              "Task: ( 5 ) ttype:0x1F epst:7 dtype:hard deadline:0.05 # comment\r\n"
+              "TASK: (0 73) TTYPE: 99 EPST: 0 DTYPE: NON DEADLINE: 7.\r\n"
+              "EDGE: (0 73) --> (0 60) ETYPE: 99\r\n");
+    scanAPP reader;
+    reader.scan(dir.file("a.tg").c_str());
+    const app_DB_type& a = reader.get_DB(0);
+    EXPECT_EQ(a.maxID, 74u);
+    ASSERT_TRUE(a.task_DB[1].used);  // (5): the ignored number 5, task 0
+    EXPECT_EQ(a.task_DB[1].ttype, 31u);
+    EXPECT_EQ(a.task_DB[1].epst, 7u);
+    EXPECT_FLOAT_EQ(a.task_DB[1].deadline, 0.05f);
+    ASSERT_TRUE(a.task_DB[74].used);
+    EXPECT_STREQ(a.task_DB[74].name, "74_1");
+    EXPECT_EQ(a.task_DB[74].ttype, 99u);
+    EXPECT_EQ(a.task_DB[74].deadline, 7.0f);
+    // an edge may name a task that no TASK statement declares
+    EXPECT_EQ(a.dependency_DB[61][74], 1u);
+    EXPECT_EQ(a.etype_DB[61][74], 99u);
+    // 0.0001 ms is exactly 100 cycles, not 99
+    EXPECT_EQ(a.period_cycles, 100u);
+    EXPECT_EQ(a.deadline, 7.0f);
+    EXPECT_EQ(a.deadline_cycles, 7000000u);
+}
+
+// With two files the second record has appID 1 and its first task is 1_2;
+// a redeclared task overwrites its values.
+TEST(ScanAPP, TwoFiles)
+{
+    TempDir dir;
+    dir.write("a.tg", std::string(HEAD) + TASK0);
+    dir.write("b.tg", std::string(HEAD) + TASK0 +
+                          "TASK: (0 0) TTYPE: 3 EPST: 0 DTYPE: NON DEADLINE: 20\n");
+    scanAPP reader;
+    reader.scan(dir.file("a.tg").c_str());
+    reader.scan(dir.file("b.tg").c_str());
+    ASSERT_EQ(reader.get_DB_size(), 2u);
+    const app_DB_type& b = reader.get_DB(1);
+    EXPECT_EQ(b.appID, 1.0f);
+    EXPECT_STREQ(b.task_DB[1].name, "1_2");
+    EXPECT_EQ(b.task_DB[1].ttype, 3u);
+    EXPECT_EQ(b.deadline, 20.0f);
+}
+
+// Cycle counts are exact for whole cycle numbers and truncated otherwise;
+// WCET scaling by the timing penalty is exact too (1.15 × 100 = 115).
+TEST(ScanAPP, ExactCycles)
+{
+    EXPECT_EQ(decimal_times({ 1, 4 }, 1000000), 100u);          // 0.0001
+    EXPECT_EQ(decimal_times({ 12345678, 8 }, 1000000), 123456u); // 0.12345678
+    EXPECT_EQ(decimal_times({ 115, 2 }, 100), 115u);
+    EXPECT_EQ(decimal_times({ 15, 1 }, 3), 4u);                  // 4.5 truncated
+    TempDir dir;
+    // 8 digits at most: 4294.9672 is the largest such value that fits 32 bits
+    dir.write("a.tg", "HYPERPERIOD 4294.9672\nTOLERABLE_TIMING_PENALTY 1.15\n"
+                      "TASK: (0 0) TTYPE: 0 EPST: 0 DTYPE: NON DEADLINE: 4294.9672\n");
+    scanAPP reader;
+    reader.scan(dir.file("a.tg").c_str());
+    const app_DB_type& a = reader.get_DB(0);
+    EXPECT_EQ(a.period_cycles, 4294967200u);
+    EXPECT_EQ(a.deadline_cycles, 4294967200u);
+    EXPECT_EQ(decimal_times(a.timing_penalty_exact, 100), 115u);
+}
+
+// Every argument error text with its line number, exit status 1.
+TEST(ScanAPP, ArgumentErrors)
+{
+    const std::string T = "TASK: (0 0) TTYPE: 2 EPST: 0 DTYPE: HARD DEADLINE: ";
+    struct Case {
+        const char* what;
+        std::string body;  // after the two-line head
+        std::string out;
+    } cases[] = {
+        { "second HYPERPERIOD", "HYPERPERIOD 5\n", arg_error(3, " HYPERPERIOD already declared once.") },
+        { "second penalty", "\nTOLERABLE_TIMING_PENALTY 2\n",
+          arg_error(4, " TOLERABLE_TIMING_PENALTY already declared once.") },
+        { "task 74", "TASK: (0 74) TTYPE: 2 EPST: 0 DTYPE: HARD DEADLINE: 1\n",
+          arg_error(3, " Unknown found or value out of range for TASK (ID#2).") },
+        { "ID#1 9 digits", "TASK: (123456789 0) TTYPE: 2 EPST: 0 DTYPE: HARD DEADLINE: 1\n",
+          arg_error(3, " Unknown found or value out of range for TASK (ID#1).") },
+        { "TTYPE 100", "TASK: (0 0) TTYPE: 100 EPST: 0 DTYPE: HARD DEADLINE: 1\n",
+          arg_error(3, " Unknown found or value out of range for TTYPE.") },
+        { "EPST 9 digits", "TASK: (0 0) TTYPE: 1 EPST: 999999999 DTYPE: HARD DEADLINE: 1\n",
+          arg_error(3, " Unknown found or value out of range for EPST.") },
+        { "SOFT", "TASK: (0 0) TTYPE: 1 EPST: 0 DTYPE: SOFT DEADLINE: 1\n",
+          arg_error(3, " Unknown mnemonic found for DTYPE.") },
+        { "NO", "TASK: (0 0) TTYPE: 1 EPST: 0 DTYPE: NO DEADLINE: 1\n",
+          arg_error(3, " Unknown mnemonic found for DTYPE.") },
+        { "DEADLINE 9 digits", T + "123456789\n",
+          arg_error(3, " Unknown found or value out of range for DEADLINE.") },
+        { "DEADLINE 1.2.3", T + "1.2.3\n",
+          "\n*** Error(3) :  Decimal seperator already specified." + std::string(TERMINATED) },
+        { "prec taskID 1", "EDGE: (123456789 0) --> (0 1) ETYPE: 1\n",
+          arg_error(3, " Unknown found or value out of range for PRECEEDING EDGE taskID 1.") },
+        { "prec task 74", "EDGE: (0 74) --> (0 1) ETYPE: 1\n",
+          arg_error(3, " Unknown found or value out of range for PRECEEDING EDGE taskID 2.") },
+        { "succ taskID 1", "EDGE: (0 0) --> (123456789 1) ETYPE: 1\n",
+          arg_error(3, " Unknown found or value out of range for SUCEEDING EDGE taskID 1.") },
+        { "succ task 74", "EDGE: (0 0) --> (0 74) ETYPE: 1\n",
+          arg_error(3, " Unknown found or value out of range for SUCCEEDING EDGE taskID 2.") },
+        { "ETYPE 100", "EDGE: (0 0) --> (0 1) ETYPE: 100\n",
+          arg_error(3, " Unknown found or value out of range for ETYPE.") },
+        { "deadline beyond 32-bit cycles", T + "4294.9673\n",
+          arg_error(3, " DEADLINE of APP is out of range: more than 4294967295 cycles.") },
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        ChildResult r = run_child([&] {
+            dir.write("app.tg", HEAD + c.body);
+            scanAPP reader;
+            reader.scan(dir.file("app.tg").c_str());
+            std::cout << "read";
+        });
+        std::string expected = c.out;
+        const size_t at = expected.find("APP");
+        if (at != std::string::npos)
+            expected.replace(at, 3, dir.file("app.tg"));
+        EXPECT_EQ(r.exit_code, 1) << c.what;
+        EXPECT_EQ(r.out, expected) << c.what;
+    }
+}
+
+// Statements that match no pattern, and errors of the first two statements.
+TEST(ScanAPP, StatementErrors)
+{
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string out;
+    } cases[] = {
+        { "no blank after TASK:", std::string(HEAD) + "TASK:(0 0) TTYPE: 2 EPST: 0 DTYPE: HARD DEADLINE: 1\n",
+          unknown(3, "0") },
+        { "line stops after DTYPE", std::string(HEAD) + "TASK: (0 0) TTYPE: 2 EPST: 0 DTYPE: HARD\n",
+          unknown(3, "\n") },
+        { "NONE", std::string(HEAD) + "TASK: (0 0) TTYPE: 2 EPST: 0 DTYPE: NONE DEADLINE: 1\n",
+          unknown(3, "E") },
+        { "unknown word", "HYPERPERIOD 1\n\n  foo\n", unknown(3, "F") },
+        { "HYPERPERIOD 9 digits", "HYPERPERIOD 123456789\n",
+          arg_error(1, " Unknown found or value out of range for HYPERPERIOD.") },
+        { "penalty 9 digits", "TOLERABLE_TIMING_PENALTY 1.23456789\n",
+          arg_error(1, " Unknown found or value out of range for TOLERABLE_TIMING_PENALTY.") },
+        { "penalty below 1", "HYPERPERIOD 1\nTOLERABLE_TIMING_PENALTY 0.99\n",
+          arg_error(2, " TOLERABLE_TIMING_PENALTY of APP is below 1.") },
+        { "hyperperiod beyond 32-bit cycles", "HYPERPERIOD 4295\n",
+          arg_error(1, " HYPERPERIOD of APP is out of range: more than 4294967295 cycles.") },
+        { "no task", HEAD, "\n*** Parser Error: Application APP has zero-deadline.\n" },
+        { "all deadlines 0", std::string(HEAD) + "TASK: (0 0) TTYPE: 2 EPST: 0 DTYPE: HARD DEADLINE: 0.0\n",
+          "\n*** Parser Error: Application APP has zero-deadline.\n" },
+        { "no HYPERPERIOD", std::string("TOLERABLE_TIMING_PENALTY 1\n") + TASK0,
+          "\n*** Parser Error: Task graph APP declares no HYPERPERIOD.\n" },
+        { "no penalty", std::string("HYPERPERIOD 1\n") + TASK0,
+          "\n*** Parser Error: Task graph APP declares no TOLERABLE_TIMING_PENALTY.\n" },
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        ChildResult r = run_child([&] {
+            dir.write("app.tg", c.text);
+            scanAPP reader;
+            reader.scan(dir.file("app.tg").c_str());
+            std::cout << "read";
+        });
+        std::string expected = c.out;
+        const size_t at = expected.find("APP");
+        if (at != std::string::npos)
+            expected.replace(at, 3, dir.file("app.tg"));
+        EXPECT_EQ(r.exit_code, 1) << c.what;
+        EXPECT_EQ(r.out, expected) << c.what;
+    }
+}
+
+// A file that cannot be opened prints both open texts.
+TEST(ScanAPP, CannotOpen)
+{
+    ChildResult r = run_child([] {
+        scanAPP reader;
+        reader.scan("missing.tg");
+    });
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.out, "\n** Cannot open task graph : missing.tg.\n"
+                     "\n*** Parser Error: couldn't open missing.tg for reading.\n");
+}
+
+// The application name field holds 49 characters: a longer path is refused.
+TEST(ScanAPP, PathTooLong)
+{
+    TempDir dir;
+    const std::string name = std::string(60, 'p') + ".tg";
+    dir.write(name, std::string(HEAD) + TASK0);
+    const std::string path = dir.file(name);
+    ChildResult r = run_child([&] {
+        scanAPP reader;
+        reader.scan(path.c_str());
+    });
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.out, "\n*** Parser Error: Task graph path " + path + " is longer than 49 characters.\n");
+}
+
+// get_DB with the index equal to the number of files ends the run.
+TEST(ScanAPP, IndexOutOfRange)
+{
+    ChildResult r = run_child([] {
+        TempDir dir;
+        dir.write("a.tg", std::string(HEAD) + TASK0);
+        scanAPP reader;
+        reader.scan(dir.file("a.tg").c_str());
+        reader.get_DB(0);
+        std::cout << "first ok";
+        reader.get_DB(1);
+    });
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.out, "first ok\n*** FATAL ERROR in scanAPP::get_DB() : Index out of range.\n");
+}
