@@ -28,7 +28,7 @@ int draw_random()
 } // namespace
 
 PerTask::PerTask(sc_core::sc_module_name name_, unsigned threadID_, unsigned taskID_, unsigned appID_,
-                 unsigned period_, unsigned deadline_, unsigned offset_, std::ofstream* logFile_,
+                 unsigned period_, unsigned deadline_, unsigned offset_, std::ostream* logFile_,
                  bool screen_dump_, performance_monitor* performance_mon_)
     : abs_task(name_), sig_state("sig_state", 0), taskname(static_cast<const char*>(name_)),
       blocking(false), blocking_enable(true), soc_transfer_enable(false), after_offset(false), pe(0),

@@ -1,7 +1,7 @@
 // A periodic task: one node of a periodic application's task graph.
 #pragma once
 
-#include <fstream>
+#include <ostream>
 #include <memory>
 #include <string>
 #include <systemc>
@@ -21,7 +21,7 @@ public:
 
     SC_HAS_PROCESS(PerTask);
     PerTask(sc_core::sc_module_name name_, unsigned threadID_, unsigned taskID_, unsigned appID_,
-            unsigned period_, unsigned deadline_, unsigned offset_, std::ofstream* logFile_,
+            unsigned period_, unsigned deadline_, unsigned offset_, std::ostream* logFile_,
             bool screen_dump_, performance_monitor* performance_mon_);
     ~PerTask() override;
 
@@ -99,6 +99,6 @@ public:
     unsigned tx_datamem;
     unsigned rx_datamem;
     bool screen_dump;
-    std::ofstream* logFile;
+    std::ostream* logFile;       // the application log, may be empty
     performance_monitor* performance_mon;
 };

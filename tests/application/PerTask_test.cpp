@@ -1,6 +1,7 @@
 #include <functional>
 #include <iostream>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -297,6 +298,34 @@ TEST(PerTask, InitializeAndDisconnectStopCounting)
     });
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(r.out, "[0 s ready][2 ns finished][13 ns ready][15 ns finished]");
+}
+
+// The miss line goes to the application log as well, timed from the
+// iteration's start: connected at 5 ns with offset 5 ns, a 1-cycle job with
+// deadline 1 released on edge 5 misses on edge 6, printed as 1 ns; without
+// screen dump nothing reaches standard output.
+TEST(PerTask, MissLineInLogRelativeToOffset)
+{
+    ChildResult r = run_child([] {
+        std::ostringstream log;
+        sc_core::sc_clock clk("Clk", 1, SC_NS, 0.5);
+        stub_synch synch("synch");
+        stub_alloc alloc("alloc");
+        PerTask t("T1_2", 2, 1, 2, 10, 1, 0, &log, false, nullptr);
+        t.clock(clk);
+        t.set_execution_time(1, 1);
+        stub_sched sched("sched");
+        sched.direct = &t;
+        synch.connect_sched(&sched);
+        sc_core::sc_start(5, SC_NS);
+        t.set_offset_time(sc_core::sc_time(5, SC_NS));
+        t.connect_synch(&synch);
+        t.connect_alloc(&alloc);
+        sc_core::sc_start(3, SC_NS);
+        std::cout << "log:" << log.str();
+    });
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.out, "log:\n      1 ns (!) Task(1,2) has missed its deadline");
 }
 
 // Draws lie in BCET to WCET - 1 and vary within one run (a generator
