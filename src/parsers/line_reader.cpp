@@ -1,0 +1,129 @@
+#include "parsers/line_reader.h"
+
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "rtos/vesk_exit.h"
+
+std::string line_reader::fixLine(const std::string& line)
+{
+    const size_t first = line.find_first_not_of(' ');
+    return first == std::string::npos ? std::string() : line.substr(first);
+}
+
+std::string line_reader::jumpInfo(const std::string& line)
+{
+    const size_t blank = line.find(' ');
+    return blank == std::string::npos ? std::string() : line.substr(blank);
+}
+
+bool line_reader::StringToInt(const std::string& value, int32_t& result)
+{
+    size_t i = 0;
+    const bool negative = !value.empty() && value[0] == '-';
+    if (negative)
+        i = 1;
+    if (i == value.size())
+        return false;
+    int64_t v = 0;
+    for (; i < value.size(); ++i) {
+        if (value[i] < '0' || value[i] > '9')
+            return false;
+        v = v * 10 + (value[i] - '0');
+        if (v > 2147483648LL)
+            return false;
+    }
+    if (negative)
+        v = -v;
+    if (v > 2147483647LL)
+        return false;
+    result = static_cast<int32_t>(v);
+    return true;
+}
+
+bool line_reader::load(const char* path)
+{
+    path_ = path;
+    text_.clear();
+    pos_ = 0;
+    next_line_no_ = 1;
+    line_no_ = 0;
+    closed_ = false;
+    std::ifstream in(path, std::ios::in | std::ios::binary);
+    if (!in.is_open())
+        return false;
+    std::ostringstream all;
+    all << in.rdbuf();
+    if (in.bad())
+        return false;
+    for (char c : all.str())
+        if (c != '\r')
+            text_ += c;
+    return true;
+}
+
+bool line_reader::next_line(line_kind& kind, std::string& text)
+{
+    while (pos_ < text_.size()) {
+        const char c = text_[pos_++];
+        bool classified = true;
+        if (c == '#')
+            kind = COMMENT_LINE;
+        else if (c == '}')
+            kind = CLOSE_LINE;
+        else if (c == '@')
+            kind = NAME_LINE;
+        else if (c == ' ' && !closed_)
+            kind = DATA_LINE;
+        else
+            classified = false;
+        if (!classified) {
+            if (c == '\n')
+                ++next_line_no_;
+            continue;
+        }
+        line_no_ = next_line_no_;
+        const size_t end = text_.find('\n', pos_);
+        const size_t stop = end == std::string::npos ? text_.size() : end;
+        text = text_.substr(pos_, stop - pos_);
+        pos_ = end == std::string::npos ? text_.size() : end + 1;
+        if (end != std::string::npos)
+            ++next_line_no_;
+        if (kind == CLOSE_LINE)
+            closed_ = true;
+        return true;
+    }
+    return false;
+}
+
+size_t line_reader::field_position(const std::string& line, uint32_t k)
+{
+    size_t p = line.find_first_not_of(' ');
+    for (uint32_t i = 1; i < k && p != std::string::npos; ++i) {
+        p = line.find(' ', p);
+        if (p != std::string::npos)
+            p = line.find_first_not_of(' ', p);
+    }
+    return p;
+}
+
+uint32_t line_reader::field_value(const std::string& line, uint32_t k, const char* what)
+{
+    const size_t p = field_position(line, k);
+    if (p == std::string::npos)
+        fail(std::string(what) + " has no field " + std::to_string(k) + ".");
+    const size_t end = line.find(' ', p);
+    const std::string field = line.substr(p, end == std::string::npos ? std::string::npos : end - p);
+    int32_t value = 0;
+    if (!StringToInt(field, value))
+        fail("field " + std::to_string(k) + " of " + what + " (" + field +
+             ") is not a 32-bit decimal integer.");
+    return static_cast<uint32_t>(value);
+}
+
+void line_reader::fail(const std::string& text) const
+{
+    std::cout << "\n*** Parser Error: " << path_ << ", line " << line_no_ << ": " << text << "\n";
+    vesk_error_exit();
+}

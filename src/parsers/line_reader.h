@@ -1,0 +1,48 @@
+// Line format shared by the resource and communication readers. A line is
+// classified by its first character: "#" comment line, "}" end of the table,
+// "@" name line, a blank a data line (until the "}" line); any other
+// character is skipped by itself and the next one classified in turn.
+// Fields of a data line are separated by blanks. Carriage returns are dropped.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class line_reader {
+public:
+    // The line without its leading blanks.
+    static std::string fixLine(const std::string& line);
+    // The line from its first blank on (the first field dropped); empty when
+    // it has no blank.
+    static std::string jumpInfo(const std::string& line);
+    // An optional "-" and decimal digits as a signed 32-bit number; false for
+    // any other text or a value out of range.
+    static bool StringToInt(const std::string& value, int32_t& result);
+
+protected:
+    enum line_kind { COMMENT_LINE, CLOSE_LINE, NAME_LINE, DATA_LINE };
+
+    // Loads the file; false when it cannot be read.
+    bool load(const char* path);
+    // The next classified line: its kind and its text after the classifying
+    // character. False at the end of the file.
+    bool next_line(line_kind& kind, std::string& text);
+
+    // Start of field k (from 1) in line, or std::string::npos when missing.
+    static size_t field_position(const std::string& line, uint32_t k);
+    // Field k as a number, its two's complement for a negative value; an
+    // error names missing or non-numeric fields and ends the run.
+    uint32_t field_value(const std::string& line, uint32_t k, const char* what);
+
+    // Prints the error naming the file and the current line and ends the run.
+    [[noreturn]] void fail(const std::string& text) const;
+
+    std::string path_;
+    uint32_t line_no_ = 0;  // line of the last classified line
+
+private:
+    std::string text_;
+    size_t pos_ = 0;
+    uint32_t next_line_no_ = 1;
+    bool closed_ = false;
+};

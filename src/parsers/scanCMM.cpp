@@ -1,0 +1,48 @@
+#include "parsers/scanCMM.h"
+
+#include <cstring>
+#include <iostream>
+
+#include "rtos/vesk_exit.h"
+
+// After a comment line that mentions "type", each data line is one edge
+// type, in order; its second field is the words an edge of that type carries.
+void scanCMM::openfile(const char* currentfile)
+{
+    taskCount = 0;
+    std::memset(&cmmDB, 0, sizeof cmmDB);
+    cmmDB.cmmID = cmmEntries;
+    if (!load(currentfile)) {
+        std::cout << "\n*** Parser Error: couldn't open " << currentfile << " for reading.\n";
+        vesk_error_exit();
+    }
+
+    bool table_open = false;
+    line_kind kind;
+    std::string text;
+    while (next_line(kind, text)) {
+        if (kind == COMMENT_LINE) {
+            if (text.find("type") != std::string::npos)
+                table_open = true;
+        } else if (kind == DATA_LINE && table_open && text.size() >= 2) {
+            if (taskCount >= MAX_TYPES) {
+                std::cout << "\tAborting!! Array overflow." << std::endl;
+                vesk_error_exit();
+            }
+            cmmDB.cmmCyc[taskCount] = field_value(text, 2, "the communication row");
+            ++taskCount;
+        }
+    }
+    cmmDB.cmmCount = taskCount;
+    cmm_DB.push_back(cmmDB);
+    ++cmmEntries;
+}
+
+cmm_DB_type scanCMM::getDataDB(uint32_t cmmIndex) const
+{
+    if (cmmIndex >= cmm_DB.size()) {
+        std::cout << "\n*** FATAL ERROR in CMM parser::getDataDB() :" << " Index out of range.\n";
+        vesk_error_exit();
+    }
+    return cmm_DB[cmmIndex];
+}

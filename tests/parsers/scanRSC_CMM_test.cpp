@@ -1,0 +1,285 @@
+// Resource and communication file readers: layouts, rows, flags and errors.
+#include <gtest/gtest.h>
+
+#include <iostream>
+
+#include "parsers/scanCMM.h"
+#include "parsers/scanRSC.h"
+#include "support/child_run.h"
+
+namespace {
+
+const char* const GPP_EXAMPLE =
+    "@GPP0 {\n"
+    "#price\n"
+    "  0  0  200\n"
+    "#--------------------------------------\n"
+    "# type  version  exec  power  executable\n"
+    "  0  0  1000  12  1\n"
+    "  1  0  2500  20  1\n"
+    "  2  0  400   8   0\n"
+    "}\n";
+
+rsc_DB_type read_rsc(const std::string& text)
+{
+    TempDir dir;
+    dir.write("r.rsc", text);
+    scanRSC reader;
+    reader.openfile(dir.file("r.rsc").c_str());
+    return reader.getTaskDB(0);
+}
+
+// Reads one resource file in a child; "read" follows a successful read.
+ChildResult rsc_child(const TempDir& dir, const std::string& text)
+{
+    return run_child([&] {
+        dir.write("r.rsc", text);
+        scanRSC reader;
+        reader.openfile(dir.file("r.rsc").c_str());
+        std::cout << "read";
+    });
+}
+
+std::string rsc_error(const TempDir& dir, uint32_t line, const std::string& text)
+{
+    return "\n*** Parser Error: " + dir.file("r.rsc") + ", line " + std::to_string(line) + ": " + text + "\n";
+}
+
+std::string price(const char* name, const char* freq = "200")
+{
+    return std::string("@") + name + " {\n#price\n  0  0  " + freq + "\n# type\n";
+}
+
+} // namespace
+
+// The worked example: execution time = figure × 1000 / 200.
+TEST(ScanRSC, WorkedExample)
+{
+    const rsc_DB_type r = read_rsc(GPP_EXAMPLE);
+    EXPECT_STREQ(r.rscName, "GPP0");
+    EXPECT_EQ(r.rscID, 0u);
+    EXPECT_EQ(r.freq, 200u);
+    EXPECT_EQ(r.rscCount, 3u);
+    EXPECT_EQ(r.ExeCyc[0], 5000u);
+    EXPECT_EQ(r.ExeCyc[1], 12500u);
+    EXPECT_EQ(r.ExeCyc[2], 2000u);
+    EXPECT_EQ(r.DynPwr[0], 12u);
+    EXPECT_EQ(r.DynPwr[2], 8u);
+    EXPECT_TRUE(r.Exable[0]);
+    EXPECT_TRUE(r.Exable[1]);
+    EXPECT_FALSE(r.Exable[2]);
+    EXPECT_FALSE(r.Exable[3]);
+}
+
+// Row layouts and figures, one row each: GPP takes the third field, ASIC and
+// FPGA the second; the division truncates; the executable flag is the last
+// "1" or "0" after the power field's first character.
+TEST(ScanRSC, RowTable)
+{
+    struct Case {
+        const char* what;
+        const char* name;
+        const char* freq;
+        const char* row;
+        uint32_t exe, pwr;
+        bool exable;
+    } cases[] = {
+        { "ASIC layout", "ASIC1", "200", "  0  1000  12  1", 5000, 12, true },
+        { "FPGA layout", "FPGA", "200", "  0  400  8  0", 2000, 8, false },
+        { "GPP tested first", "ASIC_GPP1", "200", "  0  0  1000  12  1", 5000, 12, true },
+        { "1001 at 200", "GPP0", "200", "  0  0  1001  5  1", 5005, 5, true },
+        { "1 at 3", "GPP0", "3", "  0  0  1  5  1", 333, 5, true },
+        { "no flag, power 15", "GPP0", "200", "  0  0  1000  15", 5000, 15, false },
+        { "no flag, power 10", "GPP0", "200", "  0  0  1000  10", 5000, 10, false },
+        { "no flag, power 11", "GPP0", "200", "  0  0  1000  11", 5000, 11, true },
+        { "tab indent loses the first field", "GPP0", "200", "\t0  0  1000  12  1", 60, 1, false },
+        { "negative power as two's complement", "GPP0", "200", "  0  0  1000  -1  1", 5000,
+          0xFFFFFFFFu, true },
+        // 5,000,000 × 1000 needs more than 32 bits; the quotient does not
+        { "wide product", "GPP0", "1000", "  0  0  5000000  1  1", 5000000, 1, true },
+    };
+    for (const Case& c : cases) {
+        const rsc_DB_type r = read_rsc(price(c.name, c.freq) + c.row + "\n}\n");
+        EXPECT_EQ(r.rscCount, 1u) << c.what;
+        EXPECT_EQ(r.ExeCyc[0], c.exe) << c.what;
+        EXPECT_EQ(r.DynPwr[0], c.pwr) << c.what;
+        EXPECT_EQ(r.Exable[0], c.exable) << c.what;
+    }
+}
+
+// Lines that are not rows: fewer than 2 characters after the first blank,
+// lines after "}", lines before the table; a file without a table has no
+// executable type; CR LF lines read like LF lines (no "200\r").
+TEST(ScanRSC, IgnoredLinesAndCarriageReturns)
+{
+    rsc_DB_type r = read_rsc("@GPP0 {\r\n#price\r\n  0  0  200\r\n  9  9  9  9\r\n# type\r\n x\r\n \r\n"
+                             "  0  0  1000  12  1\r\n}\r\n  1  0  1000  12  1\r\n");
+    EXPECT_STREQ(r.rscName, "GPP0");
+    EXPECT_EQ(r.freq, 200u);
+    EXPECT_EQ(r.rscCount, 1u);
+    EXPECT_EQ(r.ExeCyc[0], 5000u);
+    EXPECT_TRUE(r.Exable[0]);
+    EXPECT_FALSE(r.Exable[1]);
+
+    r = read_rsc("@GPP0 {\n#price\n  0  0  200\n}\n");
+    EXPECT_EQ(r.rscCount, 0u);
+    for (bool e : r.Exable)
+        EXPECT_FALSE(e);
+}
+
+// A price line that an open table also meets is read as the price line, and
+// its text from the third field on as a type row.
+TEST(ScanRSC, PriceLineInsideTable)
+{
+    const rsc_DB_type r = read_rsc("@GPP0 {\n# type\n#price\n  0  0  200  1000  12  1\n}\n");
+    EXPECT_EQ(r.freq, 200u);
+    EXPECT_EQ(r.rscCount, 1u);
+    EXPECT_EQ(r.ExeCyc[0], 60u);  // fields 200 1000 12 1: figure 12
+    EXPECT_EQ(r.DynPwr[0], 1u);
+}
+
+// 100 rows are accepted, the 101st ends the run with the overflow text.
+TEST(ScanRSC, HundredRows)
+{
+    std::string rows;
+    for (int i = 0; i < 100; ++i)
+        rows += "  0  0  1000  12  1\n";
+    const rsc_DB_type r = read_rsc(price("GPP0") + rows + "}\n");
+    EXPECT_EQ(r.rscCount, 100u);
+    EXPECT_TRUE(r.Exable[99]);
+    TempDir dir;
+    ChildResult c = rsc_child(dir, price("GPP0") + rows + "  0  0  1000  12  1\n}\n");
+    EXPECT_EQ(c.exit_code, 1);
+    EXPECT_EQ(c.out, "Aborting!! Array overflow.\n");
+}
+
+// Every resource-file error, exit status 1.
+TEST(ScanRSC, Errors)
+{
+    const std::string UNKNOWN = "Unknow resource type. The resource parser cannot procced!! Aborting!!\n";
+    struct Case {
+        const char* what;
+        std::string text;
+        uint32_t line;    // 0: the text is printed as it stands
+        std::string out;
+    } cases[] = {
+        { "lower-case name", price("gpp0") + "  0  0  1000  12  1\n", 0, UNKNOWN },
+        { "table before name", "#price\n  0  0  200\n# type\n  0  0  1000  12  1\n@GPP0 {\n", 0, UNKNOWN },
+        { "type comment before a 3-field price line",
+          "@GPP0 {\n# type\n#price\n  0  0  200\n", 4, "a type row of GPP0 needs 4 fields." },
+        { "GPP row of 3 fields", price("GPP0") + "  0  0  1000\n", 5, "a type row of GPP0 needs 4 fields." },
+        { "ASIC row of 2 fields", price("ASIC0") + "  0  1000\n", 5, "a type row of ASIC0 needs 3 fields." },
+        { "price line of 2 fields", "@GPP0 {\n#price\n  0  0\n", 3, "the price line has no field 3." },
+        { "frequency 0", price("GPP0", "0"), 3, "a processor frequency of 0 is not allowed." },
+        { "no price line", "@GPP0 {\n# type\n  0  0  1000  12  1\n", 3,
+          "a type row needs a price line with the frequency before it." },
+        { "decimal point", price("GPP0") + "  0  0  2.5  12  1\n", 5,
+          "field 3 of the type row (2.5) is not a 32-bit decimal integer." },
+        { "beyond 32 bits", price("GPP0") + "  0  0  12  4294967296  1\n", 5,
+          "field 4 of the type row (4294967296) is not a 32-bit decimal integer." },
+        { "execution time beyond 32 bits", price("GPP0", "1") + "  0  0  2147483647  1  1\n", 5,
+          "the execution time of the type row does not fit in 32 bits." },
+        { "name of 50 chars", "@" + std::string(50, 'G') + " {\n", 1,
+          "the resource name " + std::string(50, 'G') + " is longer than 49 characters." },
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        ChildResult r = rsc_child(dir, c.text);
+        EXPECT_EQ(r.exit_code, 1) << c.what;
+        EXPECT_EQ(r.out, c.line ? rsc_error(dir, c.line, c.out) : c.out) << c.what;
+    }
+}
+
+// Missing file; the index of getTaskDB is checked against the files read.
+TEST(ScanRSC, MissingFileAndIndex)
+{
+    ChildResult r = run_child([] {
+        scanRSC reader;
+        reader.openfile("missing.rsc");
+    });
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.out, "\n*** Parser Error: couldn't open missing.rsc for reading.\n");
+
+    r = run_child([] {
+        TempDir dir;
+        dir.write("a.rsc", GPP_EXAMPLE);
+        dir.write("b.rsc", "@ASIC1 {\n");
+        scanRSC reader;
+        reader.openfile(dir.file("a.rsc").c_str());
+        reader.openfile(dir.file("b.rsc").c_str());
+        std::cout << reader.getRscDBCount() << reader.getTaskDB(0).rscName
+                  << reader.getTaskDB(1).rscName << reader.getTaskDB(1).rscID;
+        reader.getTaskDB(2);
+    });
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.out, "2GPP0ASIC11\n*** FATAL ERROR in tg_parser::get_DB() : Index out of range.\n");
+}
+
+// The communication example: the second field of each row after "type".
+TEST(ScanCMM, WorkedExample)
+{
+    TempDir dir;
+    dir.write("c.cmm", "@COMM {\n  5  5\n# type  words\n  0  4\r\n  1  16\n x\n}\n  2  8\n");
+    scanCMM reader;
+    reader.openfile(dir.file("c.cmm").c_str());
+    const cmm_DB_type c = reader.getDataDB(0);
+    EXPECT_EQ(c.cmmID, 0u);
+    EXPECT_EQ(c.cmmCount, 2u);
+    EXPECT_EQ(c.cmmCyc[0], 4u);
+    EXPECT_EQ(c.cmmCyc[1], 16u);
+    EXPECT_EQ(c.cmmCyc[2], 0u);
+}
+
+// Communication errors: the 101st row, a row of one field, a missing file,
+// an index beyond the files read; exit status 1.
+TEST(ScanCMM, Errors)
+{
+    std::string rows;
+    for (int i = 0; i < 100; ++i)
+        rows += "  0  4\n";
+    struct Case {
+        const char* what;
+        std::function<void(const TempDir&)> body;
+        std::string out;
+    } cases[] = {
+        { "101 rows",
+          [&](const TempDir& d) {
+              d.write("c.cmm", "# type\n" + rows + "  0  4\n");
+              scanCMM reader;
+              reader.openfile(d.file("c.cmm").c_str());
+          },
+          "\tAborting!! Array overflow.\n" },
+        { "one field",
+          [](const TempDir& d) {
+              d.write("c.cmm", "# type\n  0\n");
+              scanCMM reader;
+              reader.openfile(d.file("c.cmm").c_str());
+          },
+          "\n*** Parser Error: DIR/c.cmm, line 2: the communication row has no field 2.\n" },
+        { "missing file",
+          [](const TempDir&) {
+              scanCMM reader;
+              reader.openfile("missing.cmm");
+          },
+          "\n*** Parser Error: couldn't open missing.cmm for reading.\n" },
+        { "index 1 of one file",
+          [&](const TempDir& d) {
+              d.write("c.cmm", "# type\n" + rows);
+              scanCMM reader;
+              reader.openfile(d.file("c.cmm").c_str());
+              std::cout << reader.getDataDB(0).cmmCount;
+              reader.getDataDB(1);
+          },
+          "100\n*** FATAL ERROR in CMM parser::getDataDB() : Index out of range.\n" },
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        ChildResult r = run_child([&] { c.body(dir); });
+        std::string expected = c.out;
+        const size_t at = expected.find("DIR");
+        if (at != std::string::npos)
+            expected.replace(at, 3, dir.path());
+        EXPECT_EQ(r.exit_code, 1) << c.what;
+        EXPECT_EQ(r.out, expected) << c.what;
+    }
+}
