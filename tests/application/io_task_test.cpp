@@ -1,0 +1,677 @@
+// The I/O task against a scripted device and a recording synchronizer: what it
+// hands the device, what it tells the synchronizer, and when (clock of 1 ns,
+// rising edges at 0, 1, 2, ... ns).
+#include <cstdlib>
+#include <functional>
+#include <iomanip>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <systemc>
+
+#include "application/io_task.h"
+#include "base_cl/abs_iodev.h"
+#include "base_cl/abs_synch.h"
+#include "rtos/rtos_types.h"
+#include "support/child_run.h"
+
+using namespace sc_core;
+
+namespace {
+
+std::vector<std::string>& io_log()
+{
+    static std::vector<std::string> log;
+    return log;
+}
+
+void note(const std::string& s)
+{
+    std::ostringstream o;
+    o << sc_time_stamp() << " " << s;
+    io_log().push_back(o.str());
+}
+
+std::string words(const word_queue_type* q, bool hex)
+{
+    if (!q)
+        return "-";
+    std::ostringstream o;
+    if (hex)
+        o << std::hex;
+    for (size_t i = 0; i < q->size(); ++i)
+        o << (i ? "," : "") << (*q)[i];
+    return o.str();
+}
+
+// Records every indication as text and deletes it.
+class rec_synch : public abs_synch {
+public:
+    explicit rec_synch(sc_module_name n) : abs_synch(n) {}
+    void synchronize(message_type* m) override
+    {
+        std::ostringstream o;
+        o << "synch ";
+        if (m->comm == READY)
+            o << "READY type=" << m->type << " thr=" << m->threadID << " tper=" << m->tper
+              << " tdl=" << m->tdl << " (" << m->text << ")";
+        else if (m->comm == EXT_FINISHED)
+            o << "EXT_FINISHED tnum=0x" << std::hex << m->tnum << " from=0x" << m->initiatorTaskID
+              << " (" << m->text << ")";
+        else
+            o << "comm=" << m->comm << " tnum=0x" << std::hex << m->tnum << " (" << m->text << ")";
+        note(o.str());
+        delete m;
+    }
+    void initialize() override {}
+};
+
+// Holds the driver's RUN messages until the script finishes them; deletes
+// SET_FLAG messages at once.
+class rec_dev : public abs_iodev {
+public:
+    std::vector<io_message_type*> held;
+    explicit rec_dev(sc_module_name n) : abs_iodev(n) {}
+    void io_command(io_message_type* m) override
+    {
+        std::ostringstream o;
+        if (m->comm == SET_FLAG) {
+            o << "dev SET_FLAG type=" << m->type << " thr=" << m->threadID;
+            note(o.str());
+            delete m;
+            return;
+        }
+        o << "dev RUN type=" << m->type << " thr=" << m->threadID << " n=" << m->dataUnits
+          << " data=" << words(m->dataQ, false) << " addr=" << words(m->addrQ, true);
+        note(o.str());
+        held.push_back(m);
+    }
+    // The device's FINISHED for the oldest held RUN: a copy with the same queues.
+    void finish()
+    {
+        io_message_type* m = held.front();
+        held.erase(held.begin());
+        io_message_type* f = new io_message_type(*m);
+        f->comm = FINISHED;
+        delete m;
+        iodrv->io_command(f);
+    }
+    // Drops what it holds, as a device's initialize does (the queues are the driver's).
+    void initialize() override
+    {
+        for (io_message_type* m : held)
+            delete m;
+        held.clear();
+    }
+};
+
+struct Rig;
+typedef std::function<void(Rig&)> Script;
+
+// The I/O task of element 3 with its device and synchronizer, and a script
+// process that plays the scheduler and the device's engines.
+struct Rig : sc_module {
+    sc_clock clk;
+    io_task io;
+    rec_synch synch;
+    rec_dev dev;
+    Script script;
+    Script later;         // run when `go` is notified (between simulation runs)
+    sc_event go;
+
+    SC_HAS_PROCESS(Rig);
+    Rig(sc_module_name n, const Script& s, unsigned threads = 10)
+        : sc_module(n), clk("clk", 1, SC_NS), io("io_drv", 3, IO_TASK_PINCODE, threads, nullptr, nullptr),
+          synch("synch"), dev("dev"), script(s)
+    {
+        io.clock(clk);
+        dev.clock(clk);
+        io.connect_synch(&synch);
+        io.connect_iodev(&dev);
+        dev.connect_iodrv(&io);
+        SC_THREAD(run);
+        SC_THREAD(run_later);
+    }
+    void run()
+    {
+        if (script)
+            script(*this);
+    }
+    void run_later()
+    {
+        wait(go);
+        if (later)
+            later(*this);
+    }
+    void edges(unsigned n)
+    {
+        for (unsigned i = 0; i < n; ++i)
+            wait(clk.posedge_event());
+    }
+    // A scheduler command for the I/O task (the scheduler's RUN copy of its READY).
+    void cmd(uint32_t comm, uint32_t type, uint32_t thread, uint32_t initiator = 0,
+             std::vector<soc_comm_nfo_type>* soc = nullptr)
+    {
+        message_type* m = new message_type{};
+        m->messageID = SCHEDULER_COMMAND;
+        m->tnum = IO_TASK_PINCODE;
+        m->comm = comm;
+        m->type = type;
+        m->threadID = thread;
+        m->initiatorTaskID = initiator;
+        m->soc = soc;
+        m->text = "cmd";
+        io.command(m);
+    }
+    // A device notice.
+    void notice(uint32_t comm, uint32_t type, uint32_t thread, uint32_t n, word_queue_type* dataQ,
+                word_queue_type* addrQ, const char* text = "notice")
+    {
+        io_message_type* m = new io_message_type{};
+        m->comm = comm;
+        m->type = type;
+        m->threadID = thread;
+        m->dataUnits = n;
+        m->dataQ = dataQ;
+        m->addrQ = addrQ;
+        m->text = text;
+        io.io_command(m);
+    }
+};
+
+// Runs the rig for `ns` nanoseconds in a child; the child prints the log.
+ChildResult run_rig(const Script& s, double ns = 40, unsigned threads = 10)
+{
+    return run_child([&] {
+        setenv("SC_COPYRIGHT_MESSAGE", "DISABLE", 1);
+        Rig rig("top", s, threads);
+        sc_start(ns, SC_NS);
+        for (const std::string& l : io_log())
+            std::cout << l << "\n";
+    });
+}
+
+std::string lines(const std::vector<std::string>& v)
+{
+    std::string s;
+    for (const std::string& l : v)
+        s += l + "\n";
+    return s;
+}
+
+// Receive address for app 2, prec 5, succ 3 on the element at 0x100000:
+// 0x100000 + 2*0x10000 + 3*0x100 + 5 = 0x120305.
+soc_comm_nfo_type write_to(uint32_t succ, uint32_t size, uint32_t hi = 0x1FFFFF,
+                           uint32_t type = WRITE)
+{
+    return soc_comm_nfo_type{succ, 2, 0x100000, hi, size, type};
+}
+
+// Two remote successors: the second request reaches the device only after
+// the first one's FINISHED (4 ns); one "IO task finished" after the second
+// one's (6 ns). Data words are the package IDs, addresses the encoded
+// receive address. (A script's first edge is the one at 0 ns.)
+TEST(IoTask, SendsWritesOneAtATimeThenFinishes)
+{
+    ChildResult r = run_rig([](Rig& g) {
+        static std::vector<soc_comm_nfo_type> soc{write_to(3, 3), write_to(4, 2)};
+        g.edges(2);
+        g.cmd(RUN, START_REQUEST, 2, make_pincode(5, 2), &soc);
+        g.edges(3);
+        g.dev.finish();
+        g.edges(2);
+        g.dev.finish();
+    });
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.out, lines({
+                         "1 ns dev RUN type=1 thr=2 n=3 data=0,1,2 addr=120305,120305,120305",
+                         "4 ns dev RUN type=1 thr=2 n=2 data=0,1 addr=120405,120405",
+                         "6 ns synch comm=17 tnum=0xffffffff (IO task finished)",
+                     }));
+}
+
+// The receive address may equal the successor's upper address; one above it
+// is an error naming both in hexadecimal and the three numbers in decimal.
+TEST(IoTask, ReceiveAddressAtUpperBoundIsAccepted)
+{
+    ChildResult r = run_rig([](Rig& g) {
+        static std::vector<soc_comm_nfo_type> soc{write_to(3, 1, 0x120305)};
+        g.cmd(RUN, START_REQUEST, 2, make_pincode(5, 2), &soc);
+    });
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.out, lines({"0 s dev RUN type=1 thr=2 n=1 data=0 addr=120305"}));
+}
+
+struct ErrorCase {
+    const char* name;
+    Script script;
+    const char* expected;
+};
+
+class IoTaskError : public ::testing::TestWithParam<ErrorCase> {};
+
+// Every error ends the run with its own text and exit status 1.
+TEST_P(IoTaskError, PrintsTextAndExitsWithOne)
+{
+    ChildResult r = run_rig(GetParam().script);
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.out, GetParam().expected);
+}
+
+
+// A write fetch of the given words (announced as n) on thread 1.
+Script fetch_words(std::initializer_list<uint32_t> w, uint32_t n)
+{
+    std::vector<uint32_t> v(w);
+    return [v, n](Rig& g) {
+        static word_queue_type d, a;
+        d.assign(v.begin(), v.end());
+        a.assign(v.size(), 0x10305);
+        g.notice(READY, WRITE_DATA_READY, 1, n, &d, &a);
+        g.cmd(RUN, WRITE_DATA_READY, 1);
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, IoTaskError,
+    ::testing::Values(
+        ErrorCase{"AddressAboveUpperBound",
+                  [](Rig& g) {
+                      static std::vector<soc_comm_nfo_type> soc{write_to(3, 1, 0x120304)};
+                      g.cmd(RUN, START_REQUEST, 2, make_pincode(5, 2), &soc);
+                  },
+                  "\n*** Error in io_task::prepare_request() : The encoded address (0x120305) exceeds "
+                  "the upper address range (0x120304) for the target PE.\nDump:\nApplication ID     : "
+                  "2\nPreceding task ID  : 5\nSucceeding task ID : 3\n"},
+        ErrorCase{"AddressPastTheTopOfTheAddressSpace",
+                  [](Rig& g) {
+                      static std::vector<soc_comm_nfo_type> soc{
+                          soc_comm_nfo_type{3, 2, 0xFFFF0000, 0xFFFFFFFF, 1, WRITE}};
+                      g.cmd(RUN, START_REQUEST, 2, make_pincode(255, 15), &soc);
+                  },
+                  "\n*** Error in io_task::prepare_request() : The encoded address (0x1000e03ff) "
+                  "exceeds the upper address range (0xffffffff) for the target PE.\nDump:\n"
+                  "Application ID     : 15\nPreceding task ID  : 255\nSucceeding task ID : 3\n"},
+        ErrorCase{"ResponseTransferType",
+                  [](Rig& g) {
+                      static std::vector<soc_comm_nfo_type> soc{write_to(3, 1, 0x1FFFFF, RESPONSE)};
+                      g.cmd(RUN, START_REQUEST, 2, make_pincode(5, 2), &soc);
+                  },
+                  "\n**** ERROR in  io_task::prepare_request() : Unknown tranfer_type (3).\n"},
+        ErrorCase{"SecondReadWhileResponsesOutstanding",
+                  [](Rig& g) {
+                      static std::vector<soc_comm_nfo_type> soc{write_to(3, 4, 0x1FFFFF, READ)};
+                      g.cmd(RUN, START_REQUEST, 2, make_pincode(5, 2), &soc);
+                      g.edges(2);
+                      g.dev.finish();
+                      g.edges(2);
+                      g.cmd(RUN, START_REQUEST, 2, make_pincode(5, 2), &soc);
+                  },
+                  "\n*** Error in io_task::prepare_rd_request() in pe#3: A single request burst read "
+                  "has been issued to a thread, which is in the middle of an incomplete response "
+                  "phase.\nThreadID: 2, No.of responses remaining: 4"},
+        ErrorCase{"FirstWriteWordNotZero", fetch_words({1}, 2),
+                  "\n*** Error in io_task::fetch_write_data()@top.io_drv : Package ID check sum "
+                  "error. Expected zero.\n"},
+        ErrorCase{"WriteWordOutOfSequence", fetch_words({0, 1, 3}, 3),
+                  "\n*** Error in io_task::fetch_write_data()@top.io_drv : Package ID check sum "
+                  "error. Expected 2 got 3\n"},
+        ErrorCase{"WriteWordRepeated", fetch_words({0, 0}, 2),
+                  "\n*** Error in io_task::fetch_write_data()@top.io_drv : Package ID check sum "
+                  "error. Expected 1 got 0\n"},
+        ErrorCase{"MoreWriteWordsThanAnnounced",
+                  [](Rig& g) {
+                      // 2 announced, 3 queued: the first run stops after two,
+                      // a second run without a new notice finds the third
+                      static word_queue_type d{0, 1, 2}, a(3, 0x10305);
+                      g.notice(READY, WRITE_DATA_READY, 1, 2, &d, &a);
+                      g.cmd(RUN, WRITE_DATA_READY, 1);
+                      g.edges(4);
+                      g.cmd(RUN, WRITE_DATA_READY, 1);
+                  },
+                  "\n *** Error in void io_task::fetch_write_data() in pe#3: Number of datapackages "
+                  "received exceeds the expected amount. ThreadID: 1"},
+        ErrorCase{"ResponseWordDiffers",
+                  [](Rig& g) {
+                      static std::vector<soc_comm_nfo_type> soc{write_to(3, 3, 0x1FFFFF, READ)};
+                      static word_queue_type q{0x52, 0x52, 0x53};
+                      g.cmd(RUN, START_REQUEST, 2, make_pincode(5, 2), &soc);
+                      g.notice(READY, READ_DATA_READY, 2, 0, &q, nullptr);
+                      g.cmd(RUN, READ_DATA_READY, 2);
+                  },
+                  "\n*** Error in io_task::fetch_response_data()@top.io_drv : Package ID check sum "
+                  "error. Expected 82 got 83\n"},
+        ErrorCase{"MoreResponseWordsThanExpected",
+                  [](Rig& g) {
+                      // a read of 1 word answered by 2 equal words
+                      static std::vector<soc_comm_nfo_type> soc{write_to(3, 1, 0x1FFFFF, READ)};
+                      static word_queue_type q{0x52, 0x52};
+                      g.cmd(RUN, START_REQUEST, 2, make_pincode(5, 2), &soc);
+                      g.edges(2);
+                      g.dev.finish();
+                      g.notice(READY, READ_DATA_READY, 2, 0, &q, nullptr);
+                      g.cmd(RUN, READ_DATA_READY, 2);
+                      g.edges(4);
+                      g.cmd(RUN, READ_DATA_READY, 2);
+                  },
+                  "\n *** Error in void MasterysC<TdataCl>::fetch_response_data() in pe#3: Number of "
+                  "responses received exceeds the expected amount. ThreadID: 2"},
+        ErrorCase{"MoreReadAddressesThanAnnounced",
+                  [](Rig& g) {
+                      static word_queue_type a{0x10305, 0x10305, 0x10305};
+                      g.notice(READY, RESPONSE, 1, 2, nullptr, &a);
+                      g.cmd(RUN, START_RESPONSE, 1, make_pincode(3, 1));
+                  },
+                  "\n*** Error in void io_task::start_response_tx() in pe#3: No.of responses "
+                  "transmitted exceeds the expected amount.\n"},
+        ErrorCase{"RunOfUnknownType", [](Rig& g) { g.cmd(RUN, 7, 0); },
+                  "\n*** Error in io_task::rx_scheduler_comm() in pe#3: Unknown type received for "
+                  "RUN (7)\n"},
+        ErrorCase{"ResumeOfARequest", [](Rig& g) { g.cmd(RESUME, START_REQUEST, 0); },
+                  "\n*** Error in io_task::rx_scheduler_comm() in pe#3: Unknown type received for "
+                  "RESUME (11)\n"},
+        ErrorCase{"PauseOfAResponse", [](Rig& g) { g.cmd(PAUSE, START_RESPONSE, 0); },
+                  "\n*** Error in io_task::rx_scheduler_comm() in pe#3: Unknown type received for "
+                  "PAUSE (9)\n"},
+        ErrorCase{"UnknownSchedulerCommand", [](Rig& g) { g.cmd(READY, 4, 0); },
+                  "\n*** Error in io_task::rx_scheduler_comm() in pe#3: Unknown command received "
+                  "(2)\n"},
+        ErrorCase{"ReadyOfUnknownType", [](Rig& g) { g.notice(READY, WRITE, 0, 1, nullptr, nullptr); },
+                  "\n*** Error in io_task::rx_io_comm() in pe#3: Unknown type received for "
+                  "READY(1)\n"},
+        ErrorCase{"FinishedOfUnknownType",
+                  [](Rig& g) { g.notice(FINISHED, WRITE_DATA_READY, 0, 1, nullptr, nullptr); },
+                  "\n*** Error in io_task::rx_io_comm() in pe#3: Unknown type received for "
+                  "FINISHED(4)\n"},
+        ErrorCase{"UnknownDeviceCommand", [](Rig& g) { g.notice(RUN, WRITE, 0, 1, nullptr, nullptr); },
+                  "\n*** Error in io_task::rx_io_comm() in pe#3: Unknown command received (1)\n"},
+        // Thread records are indexed by application: 10 records, so thread 10
+        // is refused wherever it comes from.
+        ErrorCase{"CommandThreadOutOfRange", [](Rig& g) { g.cmd(RUN, WRITE_DATA_READY, 10); },
+                  "\n*** Error in io_task::command() in pe#3: The OCP thread (application index) 10 "
+                  "is out of range; the I/O task keeps 10 thread records.\n"},
+        ErrorCase{"NoticeThreadOutOfRange",
+                  [](Rig& g) {
+                      static word_queue_type d{0}, a{0};
+                      g.notice(READY, WRITE_DATA_READY, 12, 1, &d, &a);
+                  },
+                  "\n*** Error in io_task::io_command() in pe#3: The OCP thread (application index) "
+                  "12 is out of range; the I/O task keeps 10 thread records.\n"},
+        ErrorCase{"NoSynchronizer",
+                  [](Rig& g) {
+                      g.io.connect_synch(nullptr);
+                      static word_queue_type d{0}, a{0};
+                      g.notice(READY, WRITE_DATA_READY, 1, 1, &d, &a);
+                  },
+                  "\n *** Error in io_task::send_IOdevice_request_indication() in pe#3: synch is a "
+                  "NULL pointer (synchronizer module not connected).\n"},
+        ErrorCase{"NoSynchronizerAtFinish",
+                  [](Rig& g) {
+                      g.io.connect_synch(nullptr);
+                      static std::vector<soc_comm_nfo_type> soc;
+                      g.cmd(RUN, START_REQUEST, 2, make_pincode(5, 2), &soc);
+                  },
+                  "\n*** Error in io_task::send_finish_indication() in pe#3: synch is a NULL pointer "
+                  "(synchronizer module not connected).\n"},
+        ErrorCase{"NoDevice",
+                  [](Rig& g) {
+                      g.io.disconnect();
+                      static std::vector<soc_comm_nfo_type> soc{write_to(3, 1)};
+                      g.cmd(RUN, START_REQUEST, 2, make_pincode(5, 2), &soc);
+                  },
+                  "\n *** Error in io_task::start_request_tx in pe#3: iodev is a NULL pointer "
+                  "(synchronizer module not connected).\n"}),
+    [](const ::testing::TestParamInfo<ErrorCase>& i) { return std::string(i.param.name); });
+
+// A write of 4 words fetched in one run: the notice gives the READY
+// indication (priority 1 under either scheduler: tper = tdl = 1); RUN at
+// 1 ns; words read at edges 2..5 (the script looks just before the fetch
+// does); the run ends one edge after the last word (6 ns) with the external
+// finish for (receiving 3, sending 5) of app 1, then SET_FLAG
+// NEXT_WRITE_DATA and "IO task finished".
+TEST(IoTask, FetchesWriteDataOneWordPerEdge)
+{
+    ChildResult r = run_rig([](Rig& g) {
+        static word_queue_type d{0, 1, 2, 3}, a(4, 0x10305);
+        g.notice(READY, WRITE_DATA_READY, 1, 4, &d, &a, "write data ready");
+        g.edges(2);
+        g.cmd(RUN, WRITE_DATA_READY, 1);
+        for (int i = 0; i < 5; ++i) {
+            g.edges(1); // at the edge, before the fetch's step
+            note("queue " + std::to_string(d.size()));
+        }
+    });
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.out, lines({
+                         "0 s synch READY type=4 thr=1 tper=1 tdl=1 (write data ready)",
+                         "2 ns queue 4",
+                         "3 ns queue 3",
+                         "4 ns queue 2",
+                         "5 ns queue 1",
+                         "6 ns queue 0",
+                         "6 ns synch EXT_FINISHED tnum=0x31 from=0x51 (external task finished)",
+                         "6 ns dev SET_FLAG type=6 thr=1",
+                         "6 ns synch comm=17 tnum=0xffffffff (IO task finished)",
+                     }));
+}
+
+// Words that reach the slave more slowly than one per edge: the first run
+// (words at 0 and 1 ns) stops at 2 ns on the empty queue (NEXT_WRITE_DATA,
+// "IO task finished", no external finish); a notice for the busy record at
+// 4 ns keeps its count and check value but still gives a READY; the second
+// run continues with package ID 2 (words at 5 and 6 ns) and ends at 7 ns
+// with the external finish for address 0x20704: receiving 7, sending 4, app 2.
+TEST(IoTask, SlowWriteIsFetchedInSeveralRuns)
+{
+    ChildResult r = run_rig([](Rig& g) {
+        static word_queue_type d{0, 1}, a(2, 0x20704);
+        g.notice(READY, WRITE_DATA_READY, 3, 4, &d, &a, "write data ready");
+        g.cmd(RUN, WRITE_DATA_READY, 3);
+        g.edges(5);
+        d.insert(d.end(), {2, 3});
+        a.insert(a.end(), {0x20704, 0x20704});
+        g.notice(READY, WRITE_DATA_READY, 3, 1, &d, &a, "write data ready");
+        g.cmd(RUN, WRITE_DATA_READY, 3);
+    });
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.out, lines({
+                         "0 s synch READY type=4 thr=3 tper=1 tdl=1 (write data ready)",
+                         "2 ns dev SET_FLAG type=6 thr=3",
+                         "2 ns synch comm=17 tnum=0xffffffff (IO task finished)",
+                         "4 ns synch READY type=4 thr=3 tper=1 tdl=1 (write data ready)",
+                         "7 ns synch EXT_FINISHED tnum=0x72 from=0x42 (external task finished)",
+                         "7 ns dev SET_FLAG type=6 thr=3",
+                         "7 ns synch comm=17 tnum=0xffffffff (IO task finished)",
+                     }));
+}
+
+// PAUSE between two words (after the word of 0 ns): the fetch notices it at
+// the next edge (1 ns), sends NEXT_WRITE_DATA and no "IO task finished";
+// RESUME at 3 ns continues with package ID 1 (words at 4 and 5 ns) and the
+// resumed run sends the finish at 6 ns.
+TEST(IoTask, PauseAndResumeOfAWriteFetch)
+{
+    ChildResult r = run_rig([](Rig& g) {
+        static word_queue_type d{0, 1, 2}, a(3, 0x10305);
+        g.notice(READY, WRITE_DATA_READY, 1, 3, &d, &a, "write data ready");
+        g.cmd(RUN, WRITE_DATA_READY, 1);
+        g.edges(1);
+        wait(SC_ZERO_TIME);
+        wait(SC_ZERO_TIME);
+        g.cmd(PAUSE, WRITE_DATA_READY, 1);
+        g.edges(3);
+        note("queue " + std::to_string(d.size()));
+        g.cmd(RESUME, WRITE_DATA_READY, 1);
+    });
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.out, lines({
+                         "0 s synch READY type=4 thr=1 tper=1 tdl=1 (write data ready)",
+                         "1 ns dev SET_FLAG type=6 thr=1",
+                         "3 ns queue 2",
+                         "6 ns synch EXT_FINISHED tnum=0x31 from=0x51 (external task finished)",
+                         "6 ns dev SET_FLAG type=6 thr=1",
+                         "6 ns synch comm=17 tnum=0xffffffff (IO task finished)",
+                     }));
+}
+
+// A scheduler message for another pincode, or not a command (messageID 22),
+// is dropped without any effect.
+TEST(IoTask, IgnoresMessagesNotAddressedToIt)
+{
+    ChildResult r = run_rig([](Rig& g) {
+        message_type* a = new message_type{};
+        a->messageID = SCHEDULER_COMMAND;
+        a->tnum = make_pincode(1, 0);
+        a->comm = RUN;
+        a->type = START_REQUEST;
+        g.io.command(a);
+        message_type* b = new message_type{};
+        b->messageID = TASK_INDICATION;
+        b->tnum = IO_TASK_PINCODE;
+        b->comm = RUN;
+        b->type = 77;
+        g.io.command(b);
+        note(g.io.pe_msg ? "current command" : "no current command");
+    });
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.out, lines({"0 s no current command"}));
+}
+
+// A read request: the notice resolves the edge from the sending task (5 of
+// app 1) to the addressed task (3) at once; the response of RUN 9 (1 ns)
+// goes to the device at once with a word (the launching task's pincode 0x31)
+// per address already there, and gets the third when its address arrives
+// (4 ns); the device's FINISHED (6 ns) gives NEXT_READ_REQUEST and "IO task
+// finished". A second notice for the busy record is discarded.
+TEST(IoTask, AnswersAReadRequest)
+{
+    ChildResult r = run_rig([](Rig& g) {
+        static word_queue_type a{0x10305, 0x10305};
+        g.notice(READY, RESPONSE, 1, 3, nullptr, &a, "request for read data");
+        g.notice(READY, RESPONSE, 1, 9, nullptr, &a, "request for read data");
+        g.edges(2);
+        g.cmd(RUN, START_RESPONSE, 1, make_pincode(3, 1));
+        g.edges(2);
+        note("queue " + std::to_string(a.size()));
+        a.push_back(0x10305);
+        g.edges(3);
+        note("response " + words(g.dev.held.front()->dataQ, true));
+        g.dev.finish();
+    });
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.out, lines({
+                         "0 s synch EXT_FINISHED tnum=0x31 from=0x51 (external task finished)",
+                         "1 ns dev RUN type=3 thr=1 n=3 data=49,49 addr=-",
+                         "3 ns queue 0",
+                         "6 ns response 31,31,31",
+                         "6 ns dev SET_FLAG type=8 thr=1",
+                         "6 ns synch comm=17 tnum=0xffffffff (IO task finished)",
+                     }));
+}
+
+// A response command for a thread without a pending read request sends only
+// NEXT_READ_REQUEST and "IO task finished".
+TEST(IoTask, ResponseWithoutPendingRequest)
+{
+    ChildResult r = run_rig([](Rig& g) { g.cmd(RUN, START_RESPONSE, 4, make_pincode(3, 4)); });
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.out, lines({
+                         "0 s dev SET_FLAG type=8 thr=4",
+                         "0 s synch comm=17 tnum=0xffffffff (IO task finished)",
+                     }));
+}
+
+// This element's read of 3 words: the request has addresses only; the
+// device's FINISHED (1 ns) ends the request phase; the response words, all
+// equal to the responder's pincode, pass: two read at 4 and 5 ns, the run
+// ends on the empty queue at 6 ns; the third at 8 ns completes the read, which
+// resolves the responder's edges with tnum 0 at 9 ns.
+TEST(IoTask, ReadsAndChecksResponseData)
+{
+    ChildResult r = run_rig([](Rig& g) {
+        static std::vector<soc_comm_nfo_type> soc{write_to(3, 3, 0x1FFFFF, READ)};
+        static word_queue_type q{0x32, 0x32};
+        g.cmd(RUN, START_REQUEST, 2, make_pincode(5, 2), &soc);
+        g.edges(2);
+        g.dev.finish();
+        g.edges(2);
+        g.notice(READY, READ_DATA_READY, 2, 0, &q, nullptr, "read response data ready");
+        g.cmd(RUN, READ_DATA_READY, 2);
+        g.edges(4);
+        q.push_back(0x32);
+        g.notice(READY, READ_DATA_READY, 2, 0, &q, nullptr, "read response data ready");
+        g.cmd(RUN, READ_DATA_READY, 2);
+    });
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.out, lines({
+                         "0 s dev RUN type=2 thr=2 n=3 data=- addr=120305,120305,120305",
+                         "1 ns synch comm=17 tnum=0xffffffff (IO task finished)",
+                         "3 ns synch READY type=5 thr=2 tper=1 tdl=1 (read response data ready)",
+                         "6 ns dev SET_FLAG type=7 thr=2",
+                         "6 ns synch comm=17 tnum=0xffffffff (IO task finished)",
+                         "7 ns synch READY type=5 thr=2 tper=1 tdl=1 (read response data ready)",
+                         "9 ns synch EXT_FINISHED tnum=0x0 from=0x32 (external task finished)",
+                         "9 ns dev SET_FLAG type=7 thr=2",
+                         "9 ns synch comm=17 tnum=0xffffffff (IO task finished)",
+                     }));
+}
+
+// Re-initialisation between iterations: a request still held by the device
+// and one still waiting are freed with their queues, every record is idle,
+// and the sending thread goes back to waiting: the next iteration's request
+// (RUN at 7 ns, two edges after the first run's last edge at 5 ns) goes out
+// and finishes normally, and no stray "IO task finished" appears.
+TEST(IoTask, InitializeFreesInFlightRequestsAndSendsAgain)
+{
+    ChildResult r = run_child([] {
+        setenv("SC_COPYRIGHT_MESSAGE", "DISABLE", 1);
+        static std::vector<soc_comm_nfo_type> soc{write_to(3, 2), write_to(4, 2)};
+        Rig rig("top", [](Rig& g) {
+            g.cmd(RUN, START_REQUEST, 2, make_pincode(5, 2), &soc);
+            static word_queue_type d{0, 1}, a(2, 0x10305);
+            g.notice(READY, WRITE_DATA_READY, 1, 4, &d, &a, "write data ready");
+        });
+        sc_start(5, SC_NS);
+        rig.io.initialize();
+        rig.dev.initialize();
+        note(std::string("records ") + std::to_string(rig.io.writeDataQ_DB[1].writeDataCounter) +
+             " " + std::to_string(rig.io.writeDataQ_DB[1].chk) + " requests " +
+             std::to_string(rig.io.requestQ.size()));
+        rig.later = [](Rig& g) {
+            g.edges(2);
+            g.cmd(RUN, START_REQUEST, 2, make_pincode(6, 2), &soc);
+            g.edges(3);
+            g.dev.finish();
+            g.edges(1);
+            g.dev.finish();
+        };
+        rig.go.notify(SC_ZERO_TIME);
+        sc_start(10, SC_NS);
+        for (const std::string& l : io_log())
+            std::cout << l << "\n";
+    });
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.out, lines({
+                         "0 s synch READY type=4 thr=1 tper=1 tdl=1 (write data ready)",
+                         "0 s dev RUN type=1 thr=2 n=2 data=0,1 addr=120305,120305",
+                         "5 ns records 0 0 requests 0",
+                         "7 ns dev RUN type=1 thr=2 n=2 data=0,1 addr=120306,120306",
+                         "10 ns dev RUN type=1 thr=2 n=2 data=0,1 addr=120406,120406",
+                         "11 ns synch comm=17 tnum=0xffffffff (IO task finished)",
+                     }));
+}
+
+// The address encoding and its decode agree for the largest fields the
+// decode keeps (task 255, application 15) on an element at 0x300000.
+TEST(IoTask, AddressEncodingRoundTrip)
+{
+    const uint64_t a = io_task::encode_address(0x300000, 15, 254, 255);
+    EXPECT_EQ(a, 0x3FFEFFu);
+    EXPECT_EQ(io_task::sending_pincode(uint32_t(a)), make_pincode(255, 15));
+    EXPECT_EQ(io_task::receiving_pincode(uint32_t(a)), make_pincode(254, 15));
+}
+
+} // namespace
