@@ -8,7 +8,7 @@
 #include "rtos/vesk_exit.h"
 
 dependency_control::dependency_control(dm_type* dm, unsigned app_count_, bool monitor_,
-                                       std::ofstream* logFile_)
+                                       std::ostream* logFile_)
     : monitor(monitor_), logFile(logFile_), dm_list(dm, dm + app_count_),
       dm_list_img(dm, dm + app_count_), app_count(app_count_),
       exec_time(app_count_, sc_core::SC_ZERO_TIME), singlecycle(false),

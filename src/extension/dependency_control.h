@@ -3,6 +3,7 @@
 #pragma once
 
 #include <fstream>
+#include <ostream>
 #include <vector>
 
 #include <systemc>
@@ -23,7 +24,7 @@ struct dm_type {
 class dependency_control {
 public:
     bool monitor;                        // completion lines also go to standard output
-    std::ofstream* logFile;              // the application log, may be empty
+    std::ostream* logFile;               // the application log, may be empty
     std::vector<dm_type> dm_list;        // working records of the current graph iteration
     std::vector<dm_type> dm_list_img;    // pristine records
     std::vector<PerTask*> task_list_img; // every task of every application (not owned)
@@ -34,7 +35,7 @@ public:
     sc_core::sc_time endSimTime;         // the iteration's duration (kept for the set-up)
     unsigned Itrcount;                   // current iteration, for the log headers
 
-    dependency_control(dm_type* dm, unsigned app_count_, bool monitor_, std::ofstream* logFile_);
+    dependency_control(dm_type* dm, unsigned app_count_, bool monitor_, std::ostream* logFile_);
 
     void single_cycle(bool flag) { singlecycle = flag; }
     // Start of an iteration: pristine records back, execution times cleared.
