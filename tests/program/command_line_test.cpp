@@ -68,6 +68,7 @@ struct FaultCase {
     const char* name;
     Args args;
     std::string expected; // standard output after the banner
+    std::vector<std::pair<std::string, std::string>> files = {}; // written besides the examples
 };
 
 void PrintTo(const FaultCase& c, std::ostream* os)
@@ -84,6 +85,8 @@ TEST_P(CommandLineFault, PrintsItsTextAndExitsWithOne)
     TempDir dir;
     copy_examples(dir.path());
     const FaultCase& c = GetParam();
+    for (const auto& f : c.files)
+        dir.write(f.first, f.second);
     ChildResult r = run_vesk(dir.path(), c.args);
     EXPECT_EQ(r.signal, 0);
     EXPECT_EQ(r.exit_code, 1);
@@ -107,6 +110,29 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{ "NothingAfterPrt",
                    { "-app", "mp3.tg", "-rsc", "GPP0.rsc", "-cmm", "comm.cmm", "-prt" }, usage },
         FaultCase{ "EndAfterConfigurationFile", head(), usage },
+        // An option word out of its place is a file name of the list being
+        // read: "-cmm" after a task graph goes to the task-graph reader.
+        FaultCase{ "CmmTakenAsTaskGraph",
+                   { "-app", "mp3.tg", "-cmm", "comm.cmm", "-prt", "arch.prt", "ocp.params", "2",
+                     "1000" },
+                   "\n** Cannot open task graph : -cmm.\n"
+                   "\n*** Parser Error: couldn't open -cmm for reading.\n" },
+        // The configuration reader's own messages; nothing follows them.
+        FaultCase{ "ConfigurationFileMissing",
+                   { "-app", "-rsc", "-cmm", "-prt", "nosuch.prt", "ocp.params", "2", "1000" },
+                   "\n** Cannot open configuration file: nosuch.prt.\n" },
+        FaultCase{ "ConfigurationFileFaulty",
+                   { "-app", "-rsc", "-cmm", "-prt", "bad.prt", "ocp.params", "2", "1000" },
+                   "\n*** Parsing ERROR(2): Expecting equal sign '='.\n"
+                   "Please correct the task graph partition file: bad.prt and run the simulation "
+                   "again.\n",
+                   { { "bad.prt", "pe_screen_dump = 1\nresult_file \"r.txt\"\n" } } },
+        // An output file that cannot be created is an error naming its path.
+        FaultCase{ "OutputFileNotCreatable",
+                   { "-app", "-rsc", "-cmm", "-prt", "out.prt", "ocp.params", "2", "1000" },
+                   "\n*** Error in configuration file: Cannot create the output file "
+                   "\"nodir/r.txt\" named by result_file.\n",
+                   { { "out.prt", "pe_logfile = \"pe.log\"\nresult_file = \"nodir/r.txt\"\n" } } },
         FaultCase{ "ItrIsLastWord", with(head(), { "-itr" }), itr_usage },
         FaultCase{ "NothingAfterCount", with(head(), { "-itr", "2" }), itr_warn + usage },
         FaultCase{ "OcpFileMissing", with(head(), { "nosuch.params", "2", "1000" }),
@@ -228,19 +254,6 @@ TEST(CommandLine, EmptyTaskGraphListIsAccepted)
                                            "arch.prt", "ocp.params", "2", "1000" });
     EXPECT_EQ(r.exit_code, 0) << r.out;
     EXPECT_NE(r.out.find("Simulation Finished!"), std::string::npos) << r.out;
-}
-
-// An option word out of its place is a file name of the list being read:
-// "-cmm" after a task graph is handed on as a task-graph file.
-TEST(CommandLine, OptionWordOutOfPlaceIsAFileName)
-{
-    TempDir dir;
-    copy_examples(dir.path());
-    ChildResult r = run_vesk(dir.path(), { "-app", "mp3.tg", "-cmm", "-rsc", "GPP0.rsc", "-cmm",
-                                           "comm.cmm", "-prt", "arch.prt", "ocp.params", "2",
-                                           "1000" });
-    EXPECT_EQ(r.exit_code, 0) << r.out;
-    EXPECT_NE(r.out.find("task-graph file #1: -cmm"), std::string::npos) << r.out;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "command_line.h"
+#include "configuration_constants.h"
 #include "display/Display.h"
 #include "extension/vesk_macros.h"
 #include "framework_model.h"
@@ -53,6 +54,7 @@ int run_framework(int argc, char* argv[])
 
     input_readers readers;
     read_command_line(argc, argv, s, readers, macros);
+    read_configuration_constants(s, readers.scanPrt);
 
     model.build(s, readers, macros);
     model.run_iterations(s, readers, macros);
