@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <systemc>
 
+#include "element_bench.h"
 #include "fake_rtos.h"
 #include "rtos/PI_alloc.h"
 #include "rtos/monitor.h"
@@ -158,5 +159,63 @@ INSTANTIATE_TEST_SUITE_P(
                    "\n*** Error in PI_alloc::allocate() in PE#2 Resource number (50) is out of"
                    " range. Number of resources is 50.\n" }),
     [](const ::testing::TestParamInfo<ErrorCase>& i) { return std::string(i.param.name); });
+
+// On the bench under RM: L (period 50, 10 cycles) asks for resource 0 after
+// 1 running cycle and holds it 6; H (period 10, offset 3, 6 cycles) asks for
+// it after 1. L's request on edge 2 is granted; H preempts L on edge 3 and
+// asks on edge 5: refused, H is paused at L's assigned 50 and L resumes,
+// inheriting H's 10. L releases on edge 10 (back to 50), ends on 12 (10
+// cycles + 2 preempted edges), H resumes and ends on 16 (2 cycles before the
+// refusal, 4 after), having missed its deadline edge 13. H's own release on
+// edge 14 frees a resource it never got (priority 0).
+TEST(PIAllocBench, RequestGrantRefusalInheritanceAndRelease)
+{
+    ChildResult r = run_child([] {
+        bench::Element e(2, { { 0, 1, 50, 50, 10, 0 }, { 1, 1, 10, 10, 6, 3 } }, {}, false, true);
+        e.task(0, 1)->new_resource_requirement(0, 1, 6);
+        e.task(1, 1)->new_resource_requirement(0, 1, 2);
+        sc_core::sc_start(7500, sc_core::SC_PS);
+        std::cout << "[" << e.active().tk.tnum << " p" << e.active().tk.priority << " "
+                  << entry(*e.alloc, 0) << "]";
+        sc_core::sc_start(3, sc_core::SC_NS);
+        std::cout << "[" << e.active().tk.tnum << " p" << e.active().tk.priority << " "
+                  << entry(*e.alloc, 0) << "]";
+        sc_core::sc_start(6, sc_core::SC_NS);
+        std::cout << e.app_log.str() << "|" << e.pe_log.str();
+    });
+    EXPECT_EQ(r.exit_code, 0);
+    size_t end = r.out.find('\n'); // the container's mapping line
+    EXPECT_EQ(r.out.substr(end + 1),
+              "[16 p10 {0,1,1,0,50,10}][16 p50 {0,0,0,0,0,0}]"
+              "\nApplication Profile \n\nPlatform Architecture: 0\n"
+              "\n     12 ns     Task graph app0 (AppID 0) completed."
+              "\n     13 ns (!) Task(1,1) has missed its deadline"
+              "\n     16 ns     Task graph app1 (AppID 1) completed.|"
+              "\n       0 s     PE#0: task(1,0) (ready) -> scheduler "
+              "\n       0 s           synchronizer: READY from task(1,0) received."
+              "\n\t\t                   all dependencies resolved"
+              "\n       0 s     PE#0: scheduler (run) -> task(1,0)"
+              "\n      2 ns     PE#0: task(1,0) (request resource# 0)-> allocator "
+              "\n      2 ns\t     allocator (granted)-> scheduler"
+              "\n      3 ns     PE#0: task(1,1) (ready) -> scheduler "
+              "\n      3 ns           synchronizer: READY from task(1,1) received."
+              "\n\t\t                   all dependencies resolved"
+              "\n      3 ns     PE#0: scheduler (preempt) -> task(1,0)"
+              "\n      3 ns     PE#0: scheduler (run) -> task(1,1)"
+              "\n      5 ns     PE#0: task(1,1) (request resource# 0)-> allocator "
+              "\n      5 ns\t     allocator (refused)-> scheduler"
+              "\n      5 ns     PE#0: scheduler (preempt) -> task(1,1)"
+              "\n      5 ns     PE#0: scheduler (resume) -> task(1,0)"
+              "\n      5 ns\t     allocator (Update Priority)-> scheduler"
+              "\n     10 ns     PE#0: task(1,0) (release resource# 0)-> allocator "
+              "\n     10 ns\t     allocator (Update Priority)-> scheduler"
+              "\n"
+              "\n     12 ns     PE#0: task(1,0) (finished) -> scheduler "
+              "\n     12 ns     PE#0: scheduler (resume) -> task(1,1)"
+              "\n     14 ns     PE#0: task(1,1) (release resource# 0)-> allocator "
+              "\n     14 ns\t     allocator (Update Priority)-> scheduler"
+              "\n"
+              "\n     16 ns     PE#0: task(1,1) (finished) -> scheduler ");
+}
 
 } // namespace
