@@ -1,0 +1,183 @@
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "ocp_test_bench.h"
+#include "support/child_run.h"
+
+using namespace sc_core;
+
+namespace {
+
+std::string param_error(const std::string& cond)
+{
+    return "\n*** Error in TL1_Master::end_of_elaboration()@A.master: The OCP channel configuration is not"
+           " supported (" + cond + ").\n";
+}
+
+ocp_map with(ocp_map m, const ocp_map& more)
+{
+    for (auto& kv : more)
+        m[kv.first] = kv.second;
+    return m;
+}
+
+struct check_case {
+    ocp_map params;
+    std::string condition;
+};
+
+// Each parameter check at the end of elaboration names its condition and
+// ends the run with status 1; the checks run in a fixed order, so with the
+// defaults the first to fail is burstlength.
+TEST(OcpMaster, ParameterChecksNameTheirCondition)
+{
+    const ocp_map g = good_params();
+    const check_case cases[] = {
+        { {}, "m_OCPParamP->burstlength" },
+        { { { "burstlength", "x:1" } }, "m_OCPParamP->burstlength" },
+        { with(g, { { "addr", "i:0" } }), "m_OCPParamP->addr" },
+        { with(g, { { "write_enable", "i:0" } }), "m_OCPParamP->write_enable" },
+        { with(g, { { "read_enable", "i:0" } }), "m_OCPParamP->read_enable" },
+        { with(g, { { "mdata", "i:0" } }), "m_OCPParamP->mdata" },
+        { with(g, { { "sdata", "i:0" } }), "m_OCPParamP->sdata" },
+        { with(g, { { "resp", "i:0" } }), "m_OCPParamP->resp" },
+        { with(g, { { "resplast", "i:1" } }), "!m_OCPParamP->resplast" },
+        { with(g, { { "burstseq", "i:1" } }), "m_OCPParamP->burstseq_unkn_enable" },
+        { with(g, { { "burstprecise", "i:0" } }), "m_OCPParamP->burstprecise" },
+        { with(g, { { "data_wdth", "i:12" } }), "(m_OCPParamP->data_wdth)%8 == 0" },
+        { with(g, { { "sthreadbusy_exact", "i:1" } }), "!m_OCPParamP->cmdaccept" },
+        { with(g, { { "sthreadbusy_exact", "i:1" }, { "cmdaccept", "i:0" }, { "datahandshake", "i:1" },
+                    { "dataaccept", "i:1" } }),
+          "!m_OCPParamP->dataaccept" },
+        { with(g, { { "sdatathreadbusy_exact", "i:1" }, { "dataaccept", "i:1" } }), "!m_OCPParamP->dataaccept" },
+        { with(g, { { "mthreadbusy_exact", "i:1" } }), "!m_OCPParamP->respaccept" },
+        { with(g, { { "sthreadbusy_exact", "i:1" }, { "cmdaccept", "i:0" } }), "m_OCPParamP->sthreadbusy" },
+        { with(g, { { "mthreadbusy_exact", "i:1" }, { "respaccept", "i:0" } }), "m_OCPParamP->mthreadbusy" },
+        { with(g, { { "respaccept", "i:0" } }), "m_OCPParamP->respaccept" },
+        { with(g, { { "reqdata_together", "i:0" } }), "m_OCPParamP->reqdata_together" },
+    };
+    for (const check_case& c : cases) {
+        ChildResult r = run_child([&] {
+            ocp_bench b(c.params);
+            sc_start(1, SC_NS);
+        });
+        EXPECT_EQ(r.exit_code, 1) << c.condition;
+        EXPECT_EQ(r.out, param_error(c.condition));
+    }
+}
+
+// A set that passes every check elaborates and runs; mdata may be off with
+// data handshake, and mthreadbusy may stand in for respaccept.
+TEST(OcpMaster, AcceptedParameterSets)
+{
+    const ocp_map g = good_params();
+    const ocp_map sets[] = {
+        g,
+        with(g, { { "mdata", "i:0" }, { "datahandshake", "i:1" } }),
+        with(g, { { "respaccept", "i:0" }, { "mthreadbusy", "i:1" } }),
+        with(g, { { "burstseq", "i:1" }, { "burstseq_unkn_enable", "i:1" }, { "threads", "i:32" } }),
+    };
+    for (const ocp_map& m : sets) {
+        ChildResult r = run_child([&] {
+            ocp_bench b(m);
+            sc_start(5, SC_NS);
+        });
+        EXPECT_EQ(r.exit_code, 0) << r.out;
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+// More threads than the 32 bits of a thread-busy mask can hold are refused
+// at the end of elaboration.
+TEST(OcpMaster, ThreadsAbove32AreRejected)
+{
+    ChildResult r = run_child([] {
+        ocp_bench b(with(good_params(), { { "threads", "i:33" } }));
+        sc_start(1, SC_NS);
+    });
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.out, "\n*** Error in TL1_Master::end_of_elaboration()@A.master: The threads-parameter (33)"
+                     " exceeds 32, the number of threads that the thread-busy masks can hold.\n");
+}
+
+// Buffer sizes of 0 are reported at the end of elaboration, by the engine
+// that has one.
+TEST(OcpMaster, ZeroBufferSizes)
+{
+    ChildResult r = run_child([] {
+        ocp_bench b(good_params());
+        b.A.set_master_buffer_size(0);
+        sc_start(1, SC_NS);
+    });
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.out, "\n*** Error in A.master: master_buffer_size is zero.\n");
+    r = run_child([] {
+        ocp_bench b(good_params());
+        b.B.set_slave_buffer_size(0);
+        sc_start(1, SC_NS);
+    });
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.out, "\n*** Error in B.slave: slave_buffer_size is zero.\n");
+}
+
+// A RUN whose thread equals the threads-parameter ends the run with the
+// MThreadID error when it is served (the edge after the RUN).
+TEST(OcpMaster, ThreadOfRunOutOfRange)
+{
+    ChildResult r = run_child([] {
+        ocp_bench b(good_params(2));
+        b.DA.runs.push_back(test_driver::make_write(2, 1, 0x10, 0));
+        sc_start(10, SC_NS);
+    });
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.out, "\n*** Error in TL1_Master::request_thread_process()@A.master: The provided value for"
+                     " MThreadID exceeds the threads-parameter. MThreadID: 2, threads: 2. Please increase"
+                     " threads-parameter in the OCP channel configuration file.");
+}
+
+// Message errors of the master: conflict, wrong type, wrong comm, and a
+// SET_FLAG for a thread it does not have.
+TEST(OcpMaster, MessageErrors)
+{
+    struct c {
+        io_message_type* (*make)();
+        bool second_run;
+        std::string text;
+    };
+    const c cases[] = {
+        { [] { return test_driver::make_write(0, 1, 0, 0); }, true,
+          "\n*** Error in TL1_Master::OCP_master()@A.master: Message pointer conflict. A new message pointer has"
+          " been received, while the previous message pointer is still in use. This indicates an uncovered"
+          " condition.\nReceived message pointer charateristics:\ncomm: 1\ntype: 1\nPrevious message pointer"
+          " charateristics:\ncomm: 1\ntype: 1\n" },
+        { [] { return new io_message_type{ READY, NEXT_READ_DATA, false, 0, 0, nullptr, nullptr, nullptr }; },
+          false, "\n*** Error in OCP_master()@A.master: Unknown commane received (2)\n" },
+        { [] { return new io_message_type{ SET_FLAG, NEXT_READ_DATA, false, 4, 0, nullptr, nullptr, nullptr }; },
+          false,
+          "\n*** Error in OCP_master()@A.master: The thread ID of SET_FLAG (4) is not below the"
+          " threads-parameter (4).\n" },
+    };
+    for (const c& k : cases) {
+        ChildResult r = run_child([&] {
+            ocp_bench b(good_params());
+            sc_start(1, SC_NS);
+            b.A.pMaster->io_command(k.make());
+            if (k.second_run)
+                b.A.pMaster->io_command(k.make());
+        });
+        EXPECT_EQ(r.exit_code, 1);
+        EXPECT_EQ(r.out, k.text);
+    }
+    ChildResult r = run_child([] {
+        ocp_bench b(good_params());
+        sc_start(1, SC_NS);
+        b.A.pMaster->io_command(new io_message_type{ SET_FLAG, NEXT_WRITE_DATA, false, 0, 0, nullptr, nullptr,
+                                                      nullptr });
+    });
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.out, "\n*** Error in OCP_master()@A.master: Unknown type received (6)\n");
+}
+
+} // namespace
