@@ -92,7 +92,10 @@ TEST_P(LinklistErase, FwdAfterEraseContinuesWithFollower)
 INSTANTIATE_TEST_SUITE_P(Positions, LinklistErase,
                          ::testing::Values(EraseCase{ 1, true, 2, { 2, 3 } },
                                            EraseCase{ 2, false, 3, { 1, 3 } },
-                                           EraseCase{ 3, false, 0, { 1, 2 } }));
+                                           EraseCase{ 3, false, 0, { 1, 2 } }),
+                         [](const ::testing::TestParamInfo<EraseCase>& i) {
+                             return "Position" + std::to_string(i.param.position);
+                         });
 
 // Erasing the only element empties the list and leaves no cursor.
 TEST(Linklist, EraseOnlyElementEmptiesList)
