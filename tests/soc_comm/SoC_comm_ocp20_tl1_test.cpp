@@ -136,7 +136,7 @@ TEST(SoC_comm_ocp20_tl1, BusWriteArrivesAtDestinationSlave)
     ASSERT_EQ(r.exit_code, 0) << r.out;
     EXPECT_EQ(part(r.out, "data1"), "500 501 502 503 504 505 ");
     EXPECT_EQ(part(r.out, "addr1"), "100010 100014 100018 10001c 100020 100024 ");
-    EXPECT_NE(part(r.out, "log0").find("FINISHED t0"), std::string::npos) << r.out;
+    EXPECT_NE(part(r.out, "log0").find("FINISHED 1 t0"), std::string::npos) << r.out;
     EXPECT_EQ(part(r.out, "refused"), "0");
     EXPECT_NE(part(r.out, "commlog").find("  GRANT"), std::string::npos) << r.out;
 }
@@ -179,6 +179,29 @@ TEST(SoC_comm_ocp20_tl1, MeshWritesCrossTwoHops)
     EXPECT_EQ(part(r.out, "data2"), "90 91 92 ");
     EXPECT_NE(part(r.out, "commlog").find("LINK RELEASED"), std::string::npos) << r.out;
 }
+
+// A read by element 0 from element 3's range: the request travels as a
+// READ message with the addresses, element 3's slave gets the reads and its
+// driver answers (address + 1), the words come back as a RESPONSE message and
+// reach element 0's master in order; on the bus and on the 2x2 mesh.
+class CommRead : public ::testing::TestWithParam<int> {};
+
+TEST_P(CommRead, ReadResponseComesBack)
+{
+    const int allocator = GetParam();
+    ChildResult r = run_child([allocator] {
+        model_bench b(4, allocator, 2);
+        b.drv[0]->read_at(2, 1, 3, 0x300020);
+        sc_core::sc_start(200, sc_core::SC_NS);
+        std::cout << "<<read0>>" << words(b.drv[0]->got_read) << "<<end>>";
+        dump(b);
+    });
+    ASSERT_EQ(r.exit_code, 0) << r.out;
+    EXPECT_EQ(part(r.out, "read0"), "300021 300025 300029 ") << r.out;
+    EXPECT_NE(part(r.out, "log3").find("FINISHED 3 t1"), std::string::npos) << r.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(BusAndMesh, CommRead, ::testing::Values(0, 1));
 
 // A write cut by the flush between iterations reaches its destination no
 // further during the flush (the model discards deliveries), the counters
