@@ -32,6 +32,34 @@ public:
     void step() { act(edge++); }
 };
 
+// Calls `act(edge)` one delta cycle after the processes triggered by each
+// rising edge, as a process woken by such a process would.
+class late_driver : public sc_core::sc_module {
+public:
+    sc_core::sc_in<bool> clock;
+    std::function<void(unsigned)> act;
+    unsigned edge = 0;
+    bool second = false;
+    SC_HAS_PROCESS(late_driver);
+    late_driver(sc_core::sc_module_name n, std::function<void(unsigned)> a)
+        : sc_core::sc_module(n), clock("clock"), act(std::move(a))
+    {
+        SC_METHOD(step);
+        sensitive << clock.pos();
+        dont_initialize();
+    }
+    void step()
+    {
+        if (!second) {
+            second = true;
+            sc_core::next_trigger(sc_core::SC_ZERO_TIME);
+            return;
+        }
+        second = false;
+        act(edge++);
+    }
+};
+
 struct Bench {
     sc_core::sc_clock clk{ "Clk", 1, SC_NS, 0.5 };
     performance_monitor pm;
@@ -91,6 +119,28 @@ TEST(PerformanceMonitor, LastCallOfAnEdgeCounts)
     });
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(r.out, "PE Utilization:\nProfile\tPE#0\t\n0\t33.3333\t\n");
+}
+
+// The sample waits two delta cycles after the edge: an element marked busy
+// one delta after the edge's own processes is counted on that very edge
+// (edge 2 of a run that stops after edge 2: 1 busy edge, not 0).
+TEST(PerformanceMonitor, SampleSeesTheDeltaAfterTheEdge)
+{
+    ChildResult r = run_child([] {
+        std::ostringstream log;
+        sc_core::sc_clock clk("Clk", 1, SC_NS, 0.5);
+        performance_monitor pm("performance_monitor", 1, 1, &log, nullptr);
+        late_driver drv("drv", [&pm](unsigned e) {
+            if (e == 2)
+                pm.pe_busy(0);
+        });
+        pm.clock(clk);
+        drv.clock(clk);
+        sc_core::sc_start(2.5, SC_NS);
+        std::cout << "busy=" << pm.pe_DB[0].count;
+    });
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.out, "busy=1");
 }
 
 // Without an element log nothing is counted, and a summary without a file
@@ -165,12 +215,15 @@ TEST(PerformanceMonitor, TimeColumnIsNanoseconds)
         performance_monitor pm("performance_monitor", 1, 1, nullptr, nullptr);
         const sc_time times[] = { sc_core::SC_ZERO_TIME, sc_time(1500, SC_NS), sc_time(2, sc_core::SC_US),
                                   sc_time(1, sc_core::SC_MS), sc_time(1, sc_core::SC_SEC),
-                                  sc_time(3, sc_core::SC_SEC), sc_time(12345678, SC_NS) };
+                                  sc_time(3, sc_core::SC_SEC), sc_time(12345678, SC_NS),
+                                  sc_time(1234567500, sc_core::SC_PS), sc_time(1, sc_core::SC_PS) };
         for (const sc_time& t : times)
             std::cout << "[" << pm.fix_time_str(t) << "]";
     });
     EXPECT_EQ(r.exit_code, 0);
-    EXPECT_EQ(r.out, "[0][1500][2000][1000000][1000000000][3000000000][12345678]");
+    // below the nanosecond (kernel resolution 1 ps) the fraction is exact,
+    // never rounded to six digits or written in exponent notation
+    EXPECT_EQ(r.out, "[0][1500][2000][1000000][1000000000][3000000000][12345678][1234567.5][0.001]");
 }
 
 // Deadline flags stay set until initialize; an application number at or
