@@ -49,6 +49,7 @@ public:
         word_queue_type* a = nullptr;
         uint32_t left = 0;
         bool on = false;
+        uint32_t taken = 0;
     };
 
     std::vector<note> notes;                                         // every notice, in order
@@ -95,11 +96,11 @@ public:
         }
         if (m->comm == READY && take_words) {
             if (m->type == WRITE_DATA_READY)
-                wr[t] = stream{ m->dataQ, m->addrQ, m->dataUnits, true };
+                wr[t] = stream{ m->dataQ, m->addrQ, m->dataUnits, true, 0 };
             else if (m->type == RESPONSE)
-                rd[t] = stream{ nullptr, m->addrQ, m->dataUnits, true };
+                rd[t] = stream{ nullptr, m->addrQ, m->dataUnits, true, 0 };
             else if (m->type == READ_DATA_READY)
-                rs[t] = stream{ m->dataQ, nullptr, 0, true };
+                rs[t] = stream{ m->dataQ, nullptr, 0, true, 0 };
         }
         delete m;
     }
@@ -181,17 +182,21 @@ private:
                 }
                 stream& r = rd[t];
                 if (r.on) {
-                    // answer a read request with as many words as announced
-                    uint32_t n = r.left;
-                    while (!r.a->empty()) {
+                    // takes the addresses as they come; once it has as many as
+                    // announced, answers with as many words
+                    while (!r.a->empty() && r.taken < r.left) {
                         read_addrs[t].push_back(r.a->front());
                         r.a->pop_front();
+                        ++r.taken;
                     }
-                    r.on = false;
-                    auto* m = new io_message_type{ RUN, RESPONSE, false, t, n, new word_queue_type, nullptr, nullptr };
-                    for (uint32_t i = 0; i < n; ++i)
-                        m->dataQ->push_back(response_word);
-                    send(m);
+                    if (r.taken == r.left) {
+                        r.on = false;
+                        auto* m = new io_message_type{ RUN, RESPONSE, false, t, r.left, new word_queue_type, nullptr,
+                                                       nullptr };
+                        for (uint32_t i = 0; i < r.left; ++i)
+                            m->dataQ->push_back(response_word);
+                        send(m);
+                    }
                 }
                 stream& s = rs[t];
                 if (s.on && !s.d->empty()) {
