@@ -238,7 +238,8 @@ void SoC_comm_alloc_mesh::trace(int kind, const noc_message_type* msg)
         trace_line(*logFile, kind, msg);
 }
 
-// time(10, right) label(15, left) count(4, left) type(5, left) " 0x"(3, right)
+// time(10, right) label(15, left) count(4, left) type(5, left; right on a release)
+// " 0x"(3, right)
 // address(8, hex, '0' fill; blanks for a release) posID and resID (decimal).
 void SoC_comm_alloc_mesh::trace_line(std::ostream& os, int kind, const noc_message_type* msg)
 {
@@ -251,7 +252,9 @@ void SoC_comm_alloc_mesh::trace_line(std::ostream& os, int kind, const noc_messa
         os << std::defaultfloat << std::setprecision(6) << std::setw(4) << refuse_counter;
     else
         os << std::setw(4) << " ";
-    os << std::setw(5) << noc_type_label(msg->type);
+    // the type is right-justified on a release line only
+    os << (kind == NOC_TRACE_RELEASE ? std::right : std::left) << std::setw(5)
+       << noc_type_label(msg->type);
     if (kind == NOC_TRACE_RELEASE) {
         os << std::right << std::setw(3) << " " << "        ";
     } else {

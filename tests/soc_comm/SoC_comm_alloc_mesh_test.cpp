@@ -169,9 +169,9 @@ TEST(SoCCommAllocMesh, TransferCrossesTwoLinksAndIsDeliveredAtLastHop)
     EXPECT_EQ(section(r.out, "log"),
               "Commmunication  Profile: Platform Architecture: 0\n"
               "\n      1 ns  GRANT            WR    0x00000300   posID=(0,2,3)   resID=(1,1,0) "
-              "\n      4 ns  LINK RELEASED    WR                 posID=(0,2,3)   resID=(1,1,0) "
+              "\n      4 ns  LINK RELEASED       WR              posID=(0,2,3)   resID=(1,1,0) "
               "\n      4 ns  GRANT            WR    0x00000300   posID=(0,3,3)   resID=(1,2,1) "
-              "\n      6 ns  LINK RELEASED    WR                 posID=(0,3,3)   resID=(1,2,1) ");
+              "\n      6 ns  LINK RELEASED       WR              posID=(0,3,3)   resID=(1,2,1) ");
     EXPECT_EQ(section(r.out, "cont"),
               "Commmunication  Profile: Platform Architecture: 0\nTime\tContention no.\tPath\tXpos\tYpos\n"
               "1\tGRANT\t1\tFORWARD\t1\t0\n"
@@ -211,12 +211,12 @@ TEST(SoCCommAllocMesh, RefusalOnSharedLinkHandOverAndGridSummary)
               "\n      1 ns  GRANT            WR    0x000000a0   posID=(0,2,2)   resID=(1,1,0) "
               "\n      2 ns  GRANT            WR    0x000000b0   posID=(0,1,3)   resID=(1,0,1) "
               "\n      2 ns  ***REFUSE*** 1   WR    0x000000c0   posID=(0,2,2)   resID=(1,1,0) "
-              "\n      6 ns  LINK RELEASED    WR                 posID=(0,2,2)   resID=(1,1,0) "
+              "\n      6 ns  LINK RELEASED       WR              posID=(0,2,2)   resID=(1,1,0) "
               "\n      6 ns  SCHD RELEASE     WR    0x000000c0   posID=(0,2,2)"
-              "\n      6 ns  LINK RELEASED    WR                 posID=(0,1,3)   resID=(1,0,1) "
+              "\n      6 ns  LINK RELEASED       WR              posID=(0,1,3)   resID=(1,0,1) "
               "\n      6 ns  GRANT            WR    0x000000b0   posID=(0,3,3)   resID=(1,1,2) "
-              "\n      8 ns  LINK RELEASED    WR                 posID=(0,2,2)   resID=(1,1,0) "
-              "\n      9 ns  LINK RELEASED    WR                 posID=(0,3,3)   resID=(1,1,2) ");
+              "\n      8 ns  LINK RELEASED       WR              posID=(0,2,2)   resID=(1,1,0) "
+              "\n      9 ns  LINK RELEASED       WR              posID=(0,3,3)   resID=(1,1,2) ");
     EXPECT_EQ(section(r.out, "cont"),
               "Commmunication  Profile: Platform Architecture: 0\nTime\tContention no.\tPath\tXpos\tYpos\n"
               "1\tGRANT\t1\tFORWARD\t1\t0\n"
