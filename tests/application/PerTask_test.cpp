@@ -3,6 +3,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 #include <systemc>
@@ -328,20 +329,91 @@ TEST(PerTask, MissLineInLogRelativeToOffset)
     EXPECT_EQ(r.out, "log:\n      1 ns (!) Task(1,2) has missed its deadline");
 }
 
+// The performance book follows the job: busy from the RUN on edge 0, not
+// busy after a PAUSE (marked idle here, as another task's end would) and
+// busy again from the RESUME; the job's tx words (5) are added at RUN and
+// its rx words (3) taken away at its end on edge 5, leaving 2. Busy edges:
+// 0, 1, 3, 4 (edge 2 preempted, edge 5 idle after the end) = 4.
+TEST(PerTask, PerformanceBookFollowsTheJob)
+{
+    ChildResult r = run_child([] {
+        std::ostringstream log;
+        TaskBench b(setup(20, 20, 0, 4, 4));
+        b.pm.set_logFile(&log);
+        b.task.update_tx_datamem(5);
+        b.task.update_rx_datamem(3);
+        auto cmd = [&b](unsigned comm) {
+            message_type* m = new message_type{};
+            m->messageID = SCHEDULER_COMMAND;
+            m->tnum = b.task.get_pincode();
+            m->comm = comm;
+            return m;
+        };
+        b.drv.act = [&](unsigned e) {
+            std::cout << "<" << e << " idle=" << b.pm.pe_DB[0].idle << " dm=" << b.pm.data_memory[0] << ">";
+            if (e == 1) {
+                b.task.command(cmd(PAUSE));
+                b.pm.pe_idle(0);
+            }
+            if (e == 2)
+                b.task.command(cmd(RESUME));
+        };
+        sc_core::sc_start(6.5, SC_NS);
+        std::cout << " busy=" << b.pm.pe_DB[0].count;
+    });
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.out, "[0 s ready]<0 idle=0 dm=5><1 idle=0 dm=5><2 idle=1 dm=5><3 idle=0 dm=5><4 idle=0 dm=5>"
+                     "[5 ns finished]<5 idle=1 dm=2> busy=4");
+}
+
+// Every accepted indication code carries its own label and the task's
+// element, pincode, period and relative deadline, type 0.
+TEST(PerTask, IndicationFieldsAndLabels)
+{
+    ChildResult r = run_child([] {
+        const std::pair<unsigned, const char*> codes[] = { { READY, "ready" },
+                                                           { RESUME, "resuming" },
+                                                           { NOC_TRANSACTION, "NoC transaction" },
+                                                           { RUNNING, "running" },
+                                                           { PREEMPTED, "preempt" },
+                                                           { FINISHED, "finished" } };
+        PerTask t("T3_2", 2, 3, 2, 40, 30, 0, nullptr, false, nullptr);
+        t.set_pe(5);
+        for (const auto& c : codes) {
+            message_type* m = t.sendIndication(c.first);
+            std::cout << "[" << m->messageID << " " << m->snum << " " << m->tnum << " " << m->tper << " "
+                      << m->tdl << " " << m->type << " " << m->comm << " " << m->text << "]";
+            delete m;
+        }
+        message_type* rel = t.sendResourceInfo(7, RELEASE);
+        std::cout << "[" << rel->messageID << " " << rel->resourceID << " " << rel->comm << " " << rel->text << "]";
+        delete rel;
+    });
+    EXPECT_EQ(r.exit_code, 0);
+    // pincode 3 * 16 + 2 = 50
+    EXPECT_EQ(r.out, "[22 5 50 40 30 0 2 ready][22 5 50 40 30 0 3 resuming][22 5 50 40 30 0 6 NoC transaction]"
+                     "[22 5 50 40 30 0 7 running][22 5 50 40 30 0 8 preempt][22 5 50 40 30 0 17 finished]"
+                     "[23 7 18 release]");
+}
+
 // Draws lie in BCET to WCET - 1 and vary within one run (a generator
 // seeded anew at every draw from the time in seconds would repeat itself).
 TEST(PerTask, DrawsStayInRangeAndVary)
 {
-    PerTask t("T1_0", 0, 1, 0, 100, 100, 0, nullptr, false, nullptr);
-    t.set_execution_time(10, 20);
-    std::set<unsigned> seen;
-    for (int i = 0; i < 500; ++i) {
-        const unsigned c = t.generate_Comptime();
-        ASSERT_GE(c, 10u);
-        ASSERT_LE(c, 19u);
-        seen.insert(c);
-    }
-    EXPECT_GT(seen.size(), 5u);
+    ChildResult r = run_child([] {
+        PerTask t("T1_0", 0, 1, 0, 100, 100, 0, nullptr, false, nullptr);
+        t.set_execution_time(10, 20);
+        std::set<unsigned> seen;
+        bool in_range = true;
+        for (int i = 0; i < 500; ++i) {
+            const unsigned c = t.generate_Comptime();
+            in_range = in_range && c >= 10 && c <= 19;
+            seen.insert(c);
+        }
+        std::cout << "in_range=" << in_range << " varied=" << (seen.size() > 5);
+    });
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.out, "in_range=1 varied=1");
 }
 
 struct ErrorCase {
