@@ -3,6 +3,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -203,19 +204,25 @@ TEST_P(CommRead, ReadResponseComesBack)
 
 INSTANTIATE_TEST_SUITE_P(BusAndMesh, CommRead, ::testing::Values(0, 1));
 
-// A write cut by the flush between iterations reaches its destination no
-// further during the flush (the model discards deliveries), the counters
-// restart at 0, and in the next iteration the same elements exchange a
-// fresh write intact, on the bus and on the mesh.
-class CommFlush : public ::testing::TestWithParam<int> {};
+// Writes still under way at the flush between iterations. 12 words drain
+// during the 1000 ns flush run. With 400 words (one word per two edges on
+// the channels) the model cannot drain: the first transfer holds the bus or
+// its first link for 400 edges, so the other waits (paused on the bus) and is
+// handed its resource during the flush, when deliveries are discarded; the
+// re-initialisation drops it from the adapters, buffer, scheduler and
+// discard queue. Either way the counters restart at 0 and in the next
+// iteration the same elements exchange fresh writes intact, on the bus and
+// on the mesh.
+class CommFlush : public ::testing::TestWithParam<std::tuple<int, int>> {};
 
 TEST_P(CommFlush, NextIterationRunsClean)
 {
-    const int allocator = GetParam();
-    ChildResult r = run_child([allocator] {
+    const int allocator = std::get<0>(GetParam());
+    const uint32_t n = std::get<1>(GetParam());
+    ChildResult r = run_child([allocator, n] {
         model_bench b(4, allocator, 2);
-        b.drv[0]->write_at(2, 0, 12, 0x300000, 0x100);
-        b.drv[3]->write_at(2, 0, 12, 0x000000, 0x200);
+        b.drv[0]->write_at(2, 0, n, 0x300000, 0x100);
+        b.drv[3]->write_at(2, 0, n, 0x000000, 0x200);
         sc_core::sc_start(6, sc_core::SC_NS);
         b.next_iteration(1);
         std::cout << "<<after_init>>" << b.soc->get_refuse_count() << "<<end>>";
@@ -235,7 +242,8 @@ TEST_P(CommFlush, NextIterationRunsClean)
     EXPECT_EQ(part(r.out, "data0"), "700 701 ");
 }
 
-INSTANTIATE_TEST_SUITE_P(BusAndMesh, CommFlush, ::testing::Values(0, 1));
+INSTANTIATE_TEST_SUITE_P(BusAndMesh, CommFlush,
+                         ::testing::Combine(::testing::Values(0, 1), ::testing::Values(12, 400)));
 
 // An allocator type other than 0 and 1 is refused with its text, status 1.
 TEST(SoC_comm_ocp20_tl1, UnknownAllocatorIsFatal)
