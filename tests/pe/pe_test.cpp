@@ -96,7 +96,8 @@ struct Platform {
         return d;
     }
 
-    explicit Platform(bool trace = false, unsigned sched0 = 0, unsigned sched1 = 0, bool chain = false)
+    explicit Platform(bool trace = false, unsigned sched0 = 0, unsigned sched1 = 0, bool chain = false,
+                      bool read = false)
         : clk("Clk", 1, SC_NS, 0.5), dm(graph(chain)), dc(&dm, 1, true, nullptr),
           perf("performance_monitor", 2, 1, nullptr, nullptr), ch0("OCPM0", clk), ch1("OCPM1", clk),
           pe0("PE_TL10", 0, &perf, &dc, trace, nullptr), pe1("PE_TL11", 1, &perf, &dc, false, nullptr),
@@ -129,10 +130,15 @@ struct Platform {
         B.set_execution_time(2, 2);
         unsigned lo, hi;
         pe1.get_address(lo, hi);
-        A.push_soc_comm_nfo(2, 0, lo, hi, 4, WRITE);
-        // the 4 words leave PE0's data memory and arrive in PE1's
-        A.update_tx_datamem(4);
-        B.update_rx_datamem(4);
+        if (read) {
+            // A reads 3 words from B; B answers with its pincode
+            A.push_soc_comm_nfo(2, 0, lo, hi, 3, READ);
+        } else {
+            A.push_soc_comm_nfo(2, 0, lo, hi, 4, WRITE);
+            // the 4 words leave PE0's data memory and arrive in PE1's
+            A.update_tx_datamem(4);
+            B.update_rx_datamem(4);
+        }
         dc.push_task_ptr(&A);
         dc.push_task_ptr(&B);
         pool = {&A, &B};
@@ -141,9 +147,14 @@ struct Platform {
             C.set_pe(0);
             C.set_execution_time(1, 1);
             pe0.get_address(lo, hi);
-            B.push_soc_comm_nfo(3, 0, lo, hi, 2, WRITE);
-            B.update_tx_datamem(2);
-            C.update_rx_datamem(2);
+            B.push_soc_comm_nfo(3, 0, lo, hi, 2, read ? RESPONSE : WRITE);
+            if (!read) {
+                B.update_tx_datamem(2);
+                C.update_rx_datamem(2);
+            } else {
+                B.update_tx_datamem(3);
+                C.update_rx_datamem(3);
+            }
             dc.push_task_ptr(&C);
             pool.push_back(&C);
         }
@@ -278,6 +289,40 @@ TEST(PeTwoElements, DataGoBackTheOtherWay)
                      "\n     20 ns     Task graph g (AppID 0) completed."
                      "\n20 ns PE0 0 1"
                      "\nC received 1");
+}
+
+// A read across the elements: A's read request (3 addresses to B's receive
+// address) resolves A -> B on PE1 as soon as it arrives, B runs, and B's
+// completion launches the response (3 words, each B's pincode 0x20); PE0
+// checks them and resolves B's edges towards its tasks (tnum 0): C runs and
+// the graph completes. Times: the first read request is filed on PE1 at
+// 5 ns and B runs at once (to 7 ns); PE0's read requests end at 10 ns, where
+// its I/O task turns at once to the response words that began arriving at
+// 9 ns (the READY waited behind the running request at equal priority);
+// the last word is checked by 13 ns, C runs at 14 ns, the graph completes at
+// 15 ns.
+TEST(PeTwoElements, ReadAndResponseAcrossTheElements)
+{
+    ChildResult r = run_platform([] {
+        Platform p(false, 0, 0, true, true);
+        p.map();
+        sc_start(60, SC_NS);
+        std::cout << "\nchecked 0x" << std::hex << p.pe0.io_drv->respDataQ_DB[0].chk << std::dec
+                  << " left " << p.pe0.io_drv->respDataQ_DB[0].respDataCounter;
+    });
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.out, "No.of tasks mapped to PE#0: 2. The (task, appID) are: (1, 0)(3, 0)\n"
+                     "No.of tasks mapped to PE#1: 1. The (task, appID) are: (2, 0)\n"
+                     "\n0 s PE0 1 1"
+                     "\n3 ns PE0 IO 12"
+                     "\n5 ns PE1 2 1"
+                     "\n7 ns PE1 IO 10"
+                     "\n10 ns PE0 IO 6"
+                     "\n13 ns PE1 0 1"
+                     "\n14 ns PE0 3 1"
+                     "\n     15 ns     Task graph g (AppID 0) completed."
+                     "\n15 ns PE0 0 1"
+                     "\nchecked 0x20 left 0");
 }
 
 struct CorruptCase {
