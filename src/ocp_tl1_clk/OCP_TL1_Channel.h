@@ -15,7 +15,9 @@
 // - While the channel is in reset no phase can be started. SResetAssert and
 //   SResetDeassert notify ResetStartEvent / ResetEndEvent one delta later.
 // The channel has no process: it compares the times at which phases and
-// accepts were given with the current time.
+// accepts were given with the current time. A poller that finds nothing may
+// wait for the next start (waitRequestStart, ...) before it polls again at
+// the following edge, which gives the same result as polling every edge.
 #pragma once
 
 #include <cmath>
@@ -63,6 +65,7 @@ public:
         return get(m_resp, resp, accept || !m_params.respaccept);
     }
     void putMRespAccept() override { m_resp.accept(now()); }
+    void waitResponseStart() override { wait_start(m_resp); }
     uint32_t getSThreadBusy() override { return m_sThreadBusy.get(now()); }
     uint32_t getSDataThreadBusy() override { return m_sDataThreadBusy.get(now()); }
     void putNextMThreadBusy(uint32_t mask) override { m_mThreadBusy.put(mask, now()); }
@@ -77,6 +80,7 @@ public:
         if (accept)
             m_req.accept(now());
     }
+    void waitRequestStart() override { wait_start(m_req); }
     bool getOCPDataHS(OCPDataHSGrp<Td>& d, bool accept) override
     {
         return get(m_data, d, accept || !m_params.dataaccept);
@@ -86,6 +90,7 @@ public:
         if (accept)
             m_data.accept(now());
     }
+    void waitDataHSStart() override { wait_start(m_data); }
     bool startOCPResponse(const OCPResponseGrp<Td>& resp) override { return start(m_resp, resp); }
     uint32_t getMThreadBusy() override { return m_mThreadBusy.get(now()); }
     void putNextSThreadBusy(uint32_t mask) override { m_sThreadBusy.put(mask, now()); }
@@ -127,6 +132,7 @@ private:
         bool accepted = false;   // the receiver has accepted it
         sc_core::sc_time t_start;
         sc_core::sc_time t_accept;
+        sc_core::sc_event started;   // a phase has been started
 
         bool free(const sc_core::sc_time& t) const { return !full || (accepted && t_accept < t); }
         bool accept_seen(const sc_core::sc_time& t) const { return full && accepted && t_accept < t; }
@@ -180,7 +186,15 @@ private:
         s.read = false;
         s.accepted = false;
         s.t_start = t;
+        s.started.notify();
         return true;
+    }
+
+    template <class G>
+    static void wait_start(phase_slot<G>& s)
+    {
+        if (!s.full || s.read)
+            sc_core::wait(s.started);
     }
 
     template <class G>

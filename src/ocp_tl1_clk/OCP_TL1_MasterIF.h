@@ -27,6 +27,9 @@ public:
     // Response phase: each response is returned once.
     virtual bool getOCPResponse(OCPResponseGrp<Td>& resp, bool accept) = 0;
     virtual void putMRespAccept() = 0;
+    // Returns once a response is on the channel that has not been returned
+    // yet (at once when there is one); call from a thread process.
+    virtual void waitResponseStart() = 0;
 
     // Thread-busy masks, bit t = thread t.
     virtual uint32_t getSThreadBusy() = 0;

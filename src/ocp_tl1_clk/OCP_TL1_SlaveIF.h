@@ -17,10 +17,14 @@ public:
     // Request phase: each request is returned once; accept = accept it at once.
     virtual bool getOCPRequest(OCPRequestGrp<Td, Ta>& req, bool accept) = 0;
     virtual void putSCmdAccept(bool accept) = 0;
+    // Returns once a request is on the channel that has not been returned
+    // yet (at once when there is one); call from a thread process.
+    virtual void waitRequestStart() = 0;
 
     // Data-handshake phase.
     virtual bool getOCPDataHS(OCPDataHSGrp<Td>& d, bool accept) = 0;
     virtual void putSDataAccept(bool accept) = 0;
+    virtual void waitDataHSStart() = 0;
 
     // Response phase: started when the channel can take it, else false.
     virtual bool startOCPResponse(const OCPResponseGrp<Td>& resp) = 0;

@@ -486,8 +486,11 @@ void TL1_Master<TdataCl>::response_thread_process()
             wait(SC_ZERO_TIME);
         }
         while (!ipP->getReset()) {
-            while (!ipP->getOCPResponse(r, false))
+            // polled once per edge; an idle channel is not polled until a response starts
+            while (!ipP->getOCPResponse(r, false)) {
+                ipP->waitResponseStart();
                 wait();
+            }
             if (performance_mon)
                 performance_mon->update_data_memory(1, 1, pe);
             if (r.SResp == OCP_SRESP_DVA) {

@@ -277,8 +277,11 @@ void TL1_Slave<TdataCl>::request_thread_process()
             tpP->putSCmdAccept(true);
         // the reset is looked at between requests
         while (!m_Reset) {
-            while (!tpP->getOCPRequest(req, false))
+            // polled once per edge; an idle channel is not polled until a request starts
+            while (!tpP->getOCPRequest(req, false)) {
+                tpP->waitRequestStart();
                 wait();
+            }
             if (screen_dump || logFile)
                 request_monitor(req);
             const uint32_t t = req.MThreadID;
@@ -351,6 +354,7 @@ void TL1_Slave<TdataCl>::data_HS_thread_process()
             tpP->putSDataAccept(true);
         while (!m_Reset) {
             do {
+                tpP->waitDataHSStart();
                 wait();
             } while (!tpP->getOCPDataHS(d, false));
             const uint32_t t = d.MDataThreadID;
