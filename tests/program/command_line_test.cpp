@@ -250,9 +250,12 @@ TEST(CommandLine, EmptyTaskGraphListIsAccepted)
 {
     TempDir dir;
     copy_examples(dir.path());
-    ChildResult r = run_vesk(dir.path(), { "-app", "-rsc", "GPP0.rsc", "-cmm", "comm.cmm", "-prt",
-                                           "arch.prt", "ocp.params", "2", "1000" });
+    ChildResult r = run_vesk(dir.path(), { "-app", "-rsc", "GPP0.rsc", "ASIC0.rsc", "-cmm",
+                                           "comm.cmm", "-prt", "arch.prt", "ocp.params", "2",
+                                           "1000" });
     EXPECT_EQ(r.exit_code, 0) << r.out;
+    EXPECT_NE(r.out.find("\nTotal 0 tasks created."), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\nSimulation end time:1 us\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("Simulation Finished!"), std::string::npos) << r.out;
 }
 

@@ -1,9 +1,32 @@
 #include "framework_model.h"
 
+#include <cstdio>
 #include <iostream>
+#include <string>
 
+#include "application/PerTask.h"
+#include "extension/dependency_control.h"
+#include "extension/performance_monitor.h"
 #include "extension/vesk_macros.h"
 #include "input_readers.h"
+#include "rtos/vesk_exit.h"
+#include "soc_comm/SoC_comm_ocp20_tl1.h"
+
+namespace {
+
+// Words per OCP thread in the master and slave buffers of both channel ends.
+constexpr unsigned OCP_BUFFER_WORDS = 16;
+// OCP threads of each network node.
+constexpr uint32_t SOC_THREADS = 8;
+
+std::string numbered(const char* format, uint32_t i)
+{
+    char name[32];
+    std::snprintf(name, sizeof name, format, i);
+    return name;
+}
+
+} // namespace
 
 framework_model::framework_model()
     : CLK(new sc_core::sc_clock("Clk", 1, sc_core::SC_NS, 0.5))
@@ -12,26 +35,160 @@ framework_model::framework_model()
 
 framework_model::~framework_model()
 {
+    close_waveform();
+    delete performance_mon;
+    delete dependency;
+    delete soc_comm;
+    for (PE_TL1* p : pe)
+        delete p;
+    for (pe_ocp_channel_type* c : chm)
+        delete c;
+    for (pe_ocp_channel_type* c : chs)
+        delete c;
+    for (PerTask* t : task_pool)
+        delete t;
     delete CLK;
 }
 
-// The platform modules are not connected yet: the run shows what the
-// command line gave.
-void framework_model::build(run_settings& s, input_readers&, vesk_macros&)
+void framework_model::build(run_settings& s, input_readers& r, vesk_macros& m)
 {
-    std::cout << "\nCommand line:";
-    for (size_t i = 0; i < s.app_files.size(); ++i)
-        std::cout << "\n  task-graph file #" << i << ": " << s.app_files[i];
-    for (size_t i = 0; i < s.rsc_files.size(); ++i)
-        std::cout << "\n  resource file #" << i << ": " << s.rsc_files[i];
-    for (size_t i = 0; i < s.cmm_files.size(); ++i)
-        std::cout << "\n  communication file #" << i << ": " << s.cmm_files[i];
-    std::cout << "\n  configuration file: " << s.prt_file;
-    std::cout << "\n  OCP parameter file: " << s.ocp_file << " (" << s.ocpParamMap.size()
-              << " parameters)";
-    std::cout << "\n  processing elements: " << s.PEcount;
-    std::cout << "\n  simulated time per iteration: " << s.simTime << " ns";
-    std::cout << "\n  iterations: " << s.Itrcount << "\n";
+    const uint32_t app_count = r.scanApp.get_DB_size();
+    if (app_count > MAX_APPLICATIONS) {
+        std::cout << "\n*** Error in command line: " << app_count
+                  << " task-graph files given; at most " << MAX_APPLICATIONS
+                  << " applications are supported.\n";
+        vesk_error_exit();
+    }
+
+    dependency = new dependency_control(m.copy_db(r.scanApp), app_count, s.app_screen_dump,
+                                        s.app_logfile);
+    dependency->single_cycle(s.single_app_cycle);
+    dependency->setEndsetTime(sc_core::sc_time(s.simTime, sc_core::SC_NS));
+    std::cout << "\nDependency controller created";
+
+    performance_mon = new performance_monitor("performance_monitor", s.PEcount, app_count, nullptr,
+                                              nullptr);
+    performance_mon->set_logFile(s.pe_logfile);
+    performance_mon->clock(*CLK);
+    std::cout << "\nPerformance monitor created";
+
+    for (uint32_t i = 0; i < s.PEcount; ++i) {
+        const std::string m_name = numbered("OCPM%d", i);
+        const std::string s_name = numbered("OCPS%d", i);
+        chm.push_back(new pe_ocp_channel_type(m_name.c_str(), CLK, s.ocp_monitor ? m_name : ""));
+        chs.push_back(new pe_ocp_channel_type(s_name.c_str(), CLK, s.ocp_monitor ? s_name : ""));
+        chm[i]->setConfiguration(s.ocpParamMap);
+        chs[i]->setConfiguration(s.ocpParamMap);
+    }
+    std::cout << "\n" << 2ull * s.PEcount << " (2 per PE) OCP2.0 channels created" << "\n";
+
+    for (uint32_t i = 0; i < s.PEcount; ++i) {
+        const pe_data_type d = m.get_pe_data(i, r.scanPrt);
+        resource(r, d.processor);
+        const bool trace = d.monitor && s.pe_screen_dump;
+        PE_TL1* p = new PE_TL1(numbered("PE_TL1%d", i).c_str(), i, performance_mon, dependency,
+                               trace, trace ? s.pe_logfile : nullptr);
+        pe.push_back(p);
+        p->set_processor(d.processor);
+        p->set_synchronizer(d.synch);
+        p->set_allocator(d.alloc);
+        p->set_scheduler(d.sched);
+        p->clock(*CLK);
+        p->connect_OCP_Master(chm[i]);
+        p->connect_OCP_Slave(chs[i]);
+        p->set_address(d.addr_lo, d.addr_hi);
+        p->set_master_buffer_size(OCP_BUFFER_WORDS);
+        p->set_slave_buffer_size(OCP_BUFFER_WORDS);
+    }
+
+    const module_block_type* topology = r.scanPrt.module_search("soc_comm_topology", 0);
+    if (topology == nullptr) {
+        std::cout << "\n*** Error in configuration file: " << s.prt_file
+                  << "\nMissing SoC communication topology declaration.\n";
+        vesk_error_exit();
+    }
+    const module_type* allocator = nullptr;
+    for (const module_type& entry : *topology)
+        if (allocator == nullptr && std::string(entry.name) == "soc_allocator")
+            allocator = &entry;
+    if (allocator == nullptr) {
+        std::cout << "\n*** Error in configuration file: " << s.prt_file
+                  << "\nMissing SoC allocator declaration. Usage: ''soc_allocator'' = <type>, "
+                     "<span>\n";
+        vesk_error_exit();
+    }
+
+    soc_comm = new SoC_comm_ocp20_tl1("soc_comm", s.PEcount, SOC_THREADS, s.soc_screen_dump,
+                                      s.soc_logfile, s.contention_file);
+    soc_comm->clock(*CLK);
+    soc_comm->set_allocator(allocator->arg[0], allocator->arg[1]);
+    for (uint32_t i = 0; i < s.PEcount; ++i) {
+        soc_comm->connect_OCP_Master(chs[i], i);
+        soc_comm->connect_OCP_Slave(chm[i], i);
+        soc_comm->set_master_buffer_size(OCP_BUFFER_WORDS);
+        soc_comm->set_slave_buffer_size(OCP_BUFFER_WORDS);
+        unsigned lo = 0, hi = 0;
+        pe[i]->get_address(lo, hi);
+        soc_comm->set_addr_map(i, lo, hi);
+    }
+    std::cout << "SoC communication model created";
+
+    const cmm_DB_type cmm = r.scanComm.getDataDB(0);
+    // Words of the edge from task p to task s.
+    auto edge_words = [&cmm](const app_DB_type& app, uint32_t s, uint32_t p) {
+        const uint32_t etype = app.etype_DB[s][p];
+        return etype < MAX_TYPES ? cmm.cmmCyc[etype] : 0u;
+    };
+
+    for (uint32_t i = 0; i < app_count; ++i) {
+        const app_DB_type& app = r.scanApp.get_DB(i);
+        const uint32_t last = app.maxID < MAX_TASK_SLOTS ? app.maxID : MAX_TASK_SLOTS - 1;
+        for (uint32_t j = 0; j <= last; ++j) {
+            if (!app.task_DB[j].used)
+                continue;
+            PerTask* t = new PerTask(app.task_DB[j].name, i, j, i, app.period_cycles,
+                                     app.deadline_cycles, 0, s.app_logfile, s.app_screen_dump,
+                                     performance_mon);
+            t->clock(*CLK);
+            t->set_prg_memory(400);
+            for (uint32_t k = 0; k <= last; ++k)
+                if (app.dependency_DB[k][j] != 0)
+                    t->update_tx_datamem(edge_words(app, k, j));
+            for (uint32_t k = 0; k <= last; ++k)
+                if (app.dependency_DB[j][k] != 0)
+                    t->update_rx_datamem(edge_words(app, j, k));
+            dependency->push_task_ptr(t);
+            task_pool.push_back(t);
+            abs_task_pool.push_back(t);
+        }
+        std::cout << "\n"
+                  << "Loaded application " << app.name << " with " << app.maxID
+                  << " tasks. (Deadline: " << app.deadline * 1000.0f << "ms)";
+    }
+    std::cout << "\nTotal " << task_pool.size() << " tasks created.";
+
+    m.set_task_peID(r.scanApp, r.scanPrt, task_pool, s.PEcount);
+    std::cout << "\nInitial task partitioning done (configuration file based)" << "\n";
+
+    if (s.result_file) {
+        std::ostream& f = *s.result_file;
+        f << "Profile\tTask Count";
+        for (uint32_t i = 0; i < s.PEcount; ++i)
+            f << "\tPE#" << i;
+        for (uint32_t j = 0; j < app_count; ++j)
+            f << "\tET@app#" << j << "\tDeadline";
+        f << "\tTotal ET" << "\tContention\n";
+    }
 }
 
-void framework_model::run_iterations(run_settings&, input_readers&, vesk_macros&) {}
+const rsc_DB_type& framework_model::resource(input_readers& r, uint32_t type)
+{
+    if (rsc_table.empty())
+        for (uint32_t i = 0; i < r.scanRsc.getRscDBCount(); ++i)
+            rsc_table.push_back(r.scanRsc.getTaskDB(i));
+    if (type >= rsc_table.size()) {
+        r.scanRsc.getTaskDB(type); // ends the run with the reader's index error
+        vesk_error_exit();
+    }
+    return rsc_table[type];
+}

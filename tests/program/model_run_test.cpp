@@ -1,0 +1,282 @@
+// Whole-program runs of the example platform (two elements on a bus, the
+// applications mp3 and gsm): progress texts, result table, memory map and
+// output files, the user-driven run, the exploration and their faults.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "program/program_runner.h"
+
+namespace {
+
+using Args = std::vector<std::string>;
+
+Args platform(const Args& tail)
+{
+    Args a{ "-app", "mp3.tg", "gsm.tg", "-rsc", "GPP0.rsc", "ASIC0.rsc", "-cmm", "comm.cmm", "-prt",
+            "arch.prt" };
+    a.insert(a.end(), tail.begin(), tail.end());
+    return a;
+}
+
+// True when every text of parts occurs in out, in this order.
+::testing::AssertionResult in_order(const std::string& out, const std::vector<std::string>& parts)
+{
+    size_t pos = 0;
+    for (const std::string& p : parts) {
+        size_t at = out.find(p, pos);
+        if (at == std::string::npos)
+            return ::testing::AssertionFailure() << "missing, or out of order: \"" << p << "\"\n"
+                                                 << out;
+        pos = at + p.size();
+    }
+    return ::testing::AssertionSuccess();
+}
+
+size_t count(const std::string& text, const std::string& part)
+{
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+
+const std::string eq_rule(76, '=');
+const std::string dash_rule(76, '-');
+
+// The receive addresses of the example: mp3's task 3 on PE#0 (from 0x0)
+// gets task 2's data at 0 + 0*0x10000 + 3*0x100 + 2; gsm's task 3 on PE#0
+// gets task 1's at 0x10301; mp3's task 2 on PE#1 (from 0x100000) gets task
+// 1's at 0x100201; the other tasks receive only from their own element.
+std::string example_memory_map(unsigned itr)
+{
+    return "\nTask memory map for iteration: " + std::to_string(itr) + "\n" + std::string(37, '-') +
+           "\n   PE#0:"
+           "\n   Task(  1,mp3.tg) : "
+           "\n   Task(  3,mp3.tg) : 0x302"
+           "\n   Task(  3,gsm.tg) : 0x10301"
+           "\n"
+           "\n   PE#1:"
+           "\n   Task(  2,mp3.tg) : 0x100201"
+           "\n   Task(  1,gsm.tg) : "
+           "\n   Task(  2,gsm.tg) : "
+           "\n";
+}
+
+// The user-driven run of the example: every set-up step in order, the
+// memory map on the screen and in its file, one result row for the
+// configured architecture, every output file, status 0.
+TEST(ModelRun, UserDrivenRunOfTheExample)
+{
+    TempDir dir;
+    copy_examples(dir.path());
+    ChildResult r = run_vesk(dir.path(), platform({ "ocp.params", "2", "150000" }));
+    EXPECT_EQ(r.exit_code, 0) << r.out;
+    EXPECT_TRUE(in_order(r.out, { banner(), "\nDependency controller created",
+                                  "\nPerformance monitor created",
+                                  "\n4 (2 per PE) OCP2.0 channels created\n",
+                                  "SoC communication model created",
+                                  "\nLoaded application mp3.tg with 3 tasks. (Deadline: 100ms)",
+                                  "\nLoaded application gsm.tg with 3 tasks. (Deadline: 200ms)",
+                                  "\nTotal 6 tasks created.",
+                                  "\nInitial task partitioning done (configuration file based)\n",
+                                  "\nDoing user driven iteration!!\n", "\n" + eq_rule,
+                                  "\nPlatform Archtecture (PE#0 to PE#1): GPP0(PE#0) ASIC0(PE#1) \n",
+                                  "\nProgram memory database update (performance monitor).",
+                                  "\nTask configuration done", "\nPE memory maps created\n",
+                                  example_memory_map(0), "\nTask mapping done",
+                                  "\n    VCD files initialized", "\n" + dash_rule,
+                                  "\nSimulation start time:0 s\n", "\nSimulation end time:150 us\n",
+                                  "\nSoC communication contention: ", "\n" + eq_rule + "\n",
+                                  "\nSimulation runtime: \n", "\nSimulation Finished!\n" }));
+    EXPECT_EQ(r.out.find("\nSimulated "), std::string::npos);
+    EXPECT_EQ(r.out.find("Warning"), std::string::npos) << "no kernel notices on the screen";
+
+    EXPECT_EQ(dir.read("memory_map.txt"), example_memory_map(0));
+    const std::string result = dir.read("result.txt");
+    EXPECT_EQ(result.substr(0, result.find('\n') + 1),
+              "Profile\tTask Count\tPE#0\tPE#1\tET@app#0\tDeadline\tET@app#1\tDeadline\tTotal "
+              "ET\tContention\n");
+    // Both task graphs complete within the 150 us, so both meet their deadlines.
+    const std::string row = result.substr(result.find('\n') + 1);
+    EXPECT_EQ(row.rfind("0\t6\tGPP0\tASIC0\t", 0), 0u) << row;
+    EXPECT_EQ(count(row, "\tMET\t"), 2u) << row;
+    EXPECT_EQ(count(row, "\n"), 1u) << row;
+    for (const char* f : { "pe.log", "soc.log", "app.log", "contention.txt", "memory_profile.txt",
+                           "waveform.vcd" })
+        EXPECT_TRUE(dir.exists(f)) << f;
+    EXPECT_FALSE(dir.exists("memory_profile.txt_0")) << "no suffix in a user-driven run";
+    EXPECT_NE(dir.read("app.log").find("Task graph mp3.tg (AppID 0) completed."), std::string::npos);
+}
+
+// The exploration of 2 elements and 2 types in counting order, element 0
+// first: 00, 10, 01, 11. mp3's task 3 (type 2) cannot run on ASIC0: in
+// iteration 1 it moves from PE#0 to PE#1 and stays there; in iteration 2
+// it moves back to PE#0; in iteration 3 both elements are ASIC0 and the
+// iteration is skipped, still writing its row with zero times.
+TEST(ModelRun, ExplorationRunsEveryAssignmentInCountingOrder)
+{
+    TempDir dir;
+    copy_examples(dir.path());
+    ChildResult r = run_vesk(dir.path(), platform({ "-itr", "4", "ocp.params", "2", "20000" }));
+    EXPECT_EQ(r.exit_code, 0) << "an exploration with skipped iterations completes";
+    EXPECT_TRUE(in_order(
+        r.out,
+        { banner(), "Setting the framework for multiple runs!\n",
+          "\nPlatform Archtecture #0: GPP0(PE#0) GPP0(PE#1) ", example_memory_map(0),
+          "\nSimulation start time:0 s\n", "\nSimulation end time:20 us\n",
+          "Flush framework.\nInitialize framework.\n",
+          "\nPlatform Archtecture #1: ASIC0(PE#0) GPP0(PE#1) ",
+          "\n(!) Task(3,0) is not executable on PE#0 which is of type ASIC0"
+          "\n    Now trying to map to PE#1",
+          "\nSimulation start time:0 s\n", "Flush framework.\nInitialize framework.\n",
+          "\nPlatform Archtecture #2: GPP0(PE#0) ASIC0(PE#1) ",
+          "\n(!) Task(3,0) is not executable on PE#1 which is of type ASIC0"
+          "\n    Now trying to map to PE#0",
+          "\nPlatform Archtecture #3: ASIC0(PE#0) ASIC0(PE#1) ",
+          "\n(!) Task(3,0) is not executable on PE#0 which is of type ASIC0"
+          "\n    Now trying to map to PE#1"
+          "\n(!) Task(3,0) is not executable on PE#1 which is of type ASIC0"
+          "\n### Skipping iteration. Not possible to map task at all.\n",
+          "\nTask memory map for iteration: 3", "\nSimulation stoped. See previous errors.\n",
+          "Flush framework.\nInitialize framework.\n", "\nSimulated 3 of  4 iterations.\n",
+          "\nSimulation Finished!\n" }));
+
+    const std::string result = dir.read("result.txt");
+    EXPECT_TRUE(in_order(result, { "\n0\t6\tGPP0\tGPP0\t", "\n1\t6\tASIC0\tGPP0\t",
+                                   "\n2\t6\tGPP0\tASIC0\t",
+                                   "\n3\t6\tASIC0\tASIC0\t0 s\tMET\t0 s\tMET\t0 s\t0\n" }))
+        << result;
+    // Per-iteration files carry the iteration number; the skipped one has none.
+    for (const char* f : { "memory_profile.txt_0", "memory_profile.txt_1", "memory_profile.txt_2",
+                           "waveform_0.vcd", "waveform_1.vcd", "waveform_2.vcd" })
+        EXPECT_TRUE(dir.exists(f)) << f;
+    EXPECT_FALSE(dir.exists("memory_profile.txt_3"));
+    EXPECT_FALSE(dir.exists("waveform_3.vcd"));
+    EXPECT_FALSE(dir.exists("memory_profile.txt"));
+}
+
+// 2 elements of 2 types give 4 assignments; iteration 4 has no assignment
+// and ends the run after four rows.
+TEST(ModelRun, CountBeyondTheAssignmentsEndsTheRun)
+{
+    TempDir dir;
+    copy_examples(dir.path());
+    ChildResult r = run_vesk(dir.path(), platform({ "-itr", "5", "ocp.params", "2", "1000" }));
+    EXPECT_EQ(r.exit_code, 1);
+    const std::string tail = "\n" + eq_rule + "\n*** Error in base_convert() : Array size is too small.\n";
+    ASSERT_GE(r.out.size(), tail.size());
+    EXPECT_EQ(r.out.substr(r.out.size() - tail.size()), tail) << r.out;
+    EXPECT_EQ(count(dir.read("result.txt"), "\n"), 5u) << "the header and four rows reach the file";
+}
+
+// A user-driven run whose partition puts a task on a type that cannot run it
+// is skipped: no simulation, the row still written, and status 1 since
+// nothing was simulated.
+TEST(ModelRun, SkippedUserDrivenRunExitsWithOne)
+{
+    TempDir dir;
+    copy_examples(dir.path());
+    std::string prt = dir.read("arch.prt");
+    const std::string line = "  NAME: \"mp3\"\n  TASK: 1, 0\n  TASK: 2, 1\n  TASK: 3, 0\n";
+    ASSERT_NE(prt.find(line), std::string::npos);
+    prt.replace(prt.find(line), line.size(), "  NAME: \"mp3\"\n  TASK: 1, 0\n  TASK: 2, 1\n  TASK: 3, 1\n");
+    dir.write("arch.prt", prt);
+    ChildResult r = run_vesk(dir.path(), platform({ "ocp.params", "2", "1000" }));
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_TRUE(in_order(r.out, { "\n(!) Task(3,0) is not executable on PE#1 which is of type ASIC0"
+                                  "\n### Skipping iteration. Please try a different partition.\n",
+                                  "\nTask memory map for iteration: 0",
+                                  "\nSimulation stoped. See previous errors.\n",
+                                  "\nSoC communication contention: 0", "\nSimulation Finished!\n" }));
+    EXPECT_EQ(r.out.find("Task configuration done"), std::string::npos) << "no progress texts";
+    EXPECT_EQ(r.out.find("VCD files initialized"), std::string::npos);
+    EXPECT_FALSE(dir.exists("waveform.vcd"));
+    EXPECT_NE(dir.read("result.txt").find("\n0\t6\tGPP0\tASIC0\t0 s\tMET\t0 s\tMET\t0 s\t0\n"),
+              std::string::npos);
+}
+
+// A count of 0 builds the model and runs no iteration.
+TEST(ModelRun, CountZeroBuildsTheModelOnly)
+{
+    TempDir dir;
+    copy_examples(dir.path());
+    ChildResult r = run_vesk(dir.path(), platform({ "-itr", "0", "ocp.params", "2", "1000" }));
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_TRUE(in_order(r.out, { "\nTotal 6 tasks created.",
+                                  "\nInitial task partitioning done (configuration file based)\n",
+                                  "\nSimulated 0 of  0 iterations.\n\nSimulation runtime: \n" }));
+    EXPECT_EQ(r.out.find("Platform Archtecture"), std::string::npos);
+    EXPECT_EQ(dir.read("result.txt"),
+              "Profile\tTask Count\tPE#0\tPE#1\tET@app#0\tDeadline\tET@app#1\tDeadline\tTotal "
+              "ET\tContention\n");
+}
+
+struct ModelFault {
+    const char* name;
+    std::string from, to;   // a change of arch.prt
+    Args tail;              // the command line after the configuration file
+    std::string expected;   // the output's end
+};
+
+void PrintTo(const ModelFault& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ModelRunFault : public ::testing::TestWithParam<ModelFault> {};
+
+// Faults of the model construction end the run with status 1 and their text.
+TEST_P(ModelRunFault, EndsWithItsText)
+{
+    TempDir dir;
+    copy_examples(dir.path());
+    std::string prt = dir.read("arch.prt");
+    const ModelFault& c = GetParam();
+    if (!c.from.empty()) {
+        ASSERT_NE(prt.find(c.from), std::string::npos);
+        prt.replace(prt.find(c.from), c.from.size(), c.to);
+        dir.write("arch.prt", prt);
+    }
+    ChildResult r = run_vesk(dir.path(), platform(c.tail));
+    EXPECT_EQ(r.exit_code, 1);
+    ASSERT_GE(r.out.size(), c.expected.size()) << r.out;
+    EXPECT_EQ(r.out.substr(r.out.size() - c.expected.size()), c.expected) << r.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, ModelRunFault,
+    ::testing::Values(
+        // The topology block must have soc_comm_topology 0.
+        ModelFault{ "MissingTopology", "soc_comm_topology = 0", "soc_comm_topology = 1",
+                    { "ocp.params", "2", "1000" },
+                    "\n*** Error in configuration file: arch.prt\nMissing SoC communication "
+                    "topology declaration.\n" },
+        ModelFault{ "MissingAllocator", "soc_allocator = 0, 2", "soc_alloc = 0, 2",
+                    { "ocp.params", "2", "1000" },
+                    "\n*** Error in configuration file: arch.prt\nMissing SoC allocator "
+                    "declaration. Usage: ''soc_allocator'' = <type>, <span>\n" },
+        // Three elements, but the file declares blocks for PE#0 and PE#1 only.
+        ModelFault{ "NoBlockForAnElement", "", "", { "ocp.params", "3", "1000" },
+                    "\n*** Error in confifuration file: No module-declaration found PE2. Usage: "
+                    "''peID'' = 2\n" },
+        // Processor type 2 with two resource files.
+        ModelFault{ "UnknownProcessorType", "processor = 1", "processor = 2",
+                    { "ocp.params", "2", "1000" },
+                    "\n*** FATAL ERROR in tg_parser::get_DB() : Index out of range.\n" },
+        // With one element, the partition's PE#1 is out of range.
+        ModelFault{ "PartitionBeyondTheElements", "", "", { "ocp.params", "1", "1000" },
+                    "has been assigned to a PE ID, which is out of range.\nPE ID : 1Valid PE ID "
+                    "range: 0...0. Please correct the partitioning file.\n" },
+        ModelFault{ "MemoryProfileNotCreatable", "\"memory_profile.txt\"", "\"nodir/mem.txt\"",
+                    { "ocp.params", "2", "1000" },
+                    "\n*** Error in configuration file: Cannot create the output file "
+                    "\"nodir/mem.txt\" named by memory_file.\n" },
+        ModelFault{ "WaveformNotCreatable", "\"waveform\"", "\"nodir/wave\"",
+                    { "ocp.params", "2", "1000" },
+                    "\n*** Error in configuration file: Cannot create the output file "
+                    "\"nodir/wave.vcd\" named by vcd_file.\n" }),
+    [](const ::testing::TestParamInfo<ModelFault>& info) { return std::string(info.param.name); });
+
+} // namespace
