@@ -59,6 +59,10 @@ io_task::~io_task()
         delete fetch_write_cmd;
     if (fetch_response_cmd != pe_msg)
         delete fetch_response_cmd;
+    // queues of a request or response still with the device (it frees only the message)
+    delete tx_dataQ;
+    delete tx_addrQ;
+    delete resp_dataQ;
 }
 
 void io_task::initialize()
