@@ -159,14 +159,14 @@ void PerTask::refresh_state()
     if (dl_counter == 0) {
         if (performance_mon)
             performance_mon->set_DeadlineMiss(appID);
-        const std::string stamp = (sc_core::sc_time_stamp() - offset_time).to_string();
-        if (screen_dump) {
-            std::cout << "\n" << std::setw(10) << stamp << " (!) Task(" << taskID << "," << appID
-                      << ") has missed its deadline";
-        }
-        if (logFile) {
-            *logFile << "\n" << std::setw(10) << stamp << " (!) Task(" << taskID << "," << appID
-                     << ") has missed its deadline";
+        if (screen_dump || logFile) {
+            const std::string stamp = (sc_core::sc_time_stamp() - offset_time).to_string();
+            if (screen_dump)
+                std::cout << "\n" << std::setw(10) << stamp << " (!) Task(" << taskID << "," << appID
+                          << ") has missed its deadline";
+            if (logFile)
+                *logFile << "\n" << std::setw(10) << stamp << " (!) Task(" << taskID << "," << appID
+                         << ") has missed its deadline";
         }
         sig_state.write(static_cast<char>(-static_cast<int>(new_state)));
     } else {
