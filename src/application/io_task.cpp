@@ -36,7 +36,8 @@ io_task::io_task(sc_module_name name, unsigned pe_, unsigned taskID_, unsigned n
       pe(pe_), taskID(taskID_), no_of_threads(no_of_threads_),
       fetch_response_data_preempt(false), fetch_write_data_preempt(false),
       response_cmd(nullptr), fetch_write_cmd(nullptr), fetch_response_cmd(nullptr),
-      tx_dataQ(nullptr), tx_addrQ(nullptr), resp_dataQ(nullptr), generation(0)
+      tx_dataQ(nullptr), tx_addrQ(nullptr), resp_dataQ(nullptr), request_pending(false),
+      generation(0)
 {
     SC_THREAD(start_request_tx);
     SC_THREAD(send_finish_indication);
@@ -139,6 +140,7 @@ void io_task::command(message_type* msg)
         if (msg->comm == RUN && type == START_REQUEST) {
             check_thread(msg->threadID, "command()");
             prepare_request();
+            request_pending = true;
             request_start.notify();
             return;
         }
@@ -341,7 +343,11 @@ void io_task::io_command(io_message_type* msg)
 void io_task::start_request_tx()
 {
     for (;;) {
-        wait(request_start);
+        // A start given while this process was not waiting (it was still
+        // unwinding an abandoned transfer) is taken without a new event.
+        if (!request_pending)
+            wait(request_start);
+        request_pending = false;
         const unsigned gen = generation;
         bool abandoned = false;
         while (!requestQ.empty()) {
@@ -378,7 +384,8 @@ void io_task::start_request_tx()
 void io_task::start_response_tx()
 {
     for (;;) {
-        wait(response_start);
+        if (!response_cmd)
+            wait(response_start);
         message_type* cmd = response_cmd;
         response_cmd = nullptr;
         const unsigned gen = generation;
@@ -454,7 +461,8 @@ void io_task::start_response_tx()
 void io_task::fetch_write_data()
 {
     for (;;) {
-        wait(fetch_write_data_start);
+        if (!fetch_write_cmd)
+            wait(fetch_write_data_start);
         message_type* cmd = fetch_write_cmd;
         fetch_write_cmd = nullptr;
         const unsigned gen = generation;
@@ -533,7 +541,8 @@ void io_task::fetch_write_data()
 void io_task::fetch_response_data()
 {
     for (;;) {
-        wait(fetch_response_data_start);
+        if (!fetch_response_cmd)
+            wait(fetch_response_data_start);
         message_type* cmd = fetch_response_cmd;
         fetch_response_cmd = nullptr;
         const unsigned gen = generation;

@@ -127,7 +127,8 @@ private:
     void wait_edge();
 
     // Commands kept for the processes they start, from the command's arrival
-    // until the process ends the work.
+    // until the process ends the work; a process finding its command already
+    // there does not wait for its start event.
     message_type* response_cmd;
     message_type* fetch_write_cmd;
     message_type* fetch_response_cmd;
@@ -135,6 +136,8 @@ private:
     word_queue_type* tx_dataQ;
     word_queue_type* tx_addrQ;
     word_queue_type* resp_dataQ;
+    // A RUN START_REQUEST whose requests the sending process has not taken yet.
+    bool request_pending;
     // Counts re-initialisations; a process whose work began under an older
     // count abandons it.
     unsigned generation;
