@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "extension/performance_monitor.h"
 #include "ocp_test_bench.h"
 #include "support/child_run.h"
 
@@ -140,6 +141,64 @@ TEST(OcpDevice, RunDuringResetIsServedAfterIt)
     // the reset ends at the tenth edge (9 ns); the RUN of edge 1 is served from
     // 10: two words, FINISHED at 10 + 2 * 2
     EXPECT_EQ(r.out, "F@14 40=5 44=6 ");
+}
+
+} // namespace
+
+
+namespace {
+
+// The engines book data memory: the sending master takes one word off its
+// element per word sent, the receiving slave adds one per word filed, and
+// the responses are booked the other way round.
+TEST(OcpDevice, DataMemoryBooking)
+{
+    ChildResult r = run_child([] {
+        performance_monitor pm("performance_monitor", 2, 1, nullptr, nullptr);
+        ocp_bench b(good_params(), false, false, 4, &pm);
+        pm.clock(b.clk);
+        pm.update_data_memory(1, 5, 0);
+        b.DA.runs.push_back(test_driver::make_write(0, 3, 0x10, 0));
+        b.DA.runs.push_back(test_driver::make_read(1, 2, 0x10));
+        sc_start(40, SC_NS);
+        std::cout << pm.data_memory[0] << " " << pm.data_memory[1];
+    });
+    ASSERT_EQ(r.exit_code, 0) << r.out;
+    // element 0: 5 - 3 written + 2 responses received; element 1: 3 written in - 2 responses out
+    EXPECT_EQ(r.out, "4 1");
+}
+
+// Unbounded buffers (the flush run) never stall a thread nor mark it busy.
+TEST(OcpDevice, UnboundedBuffersNeverStall)
+{
+    ChildResult r = run_child([] {
+        ocp_map m = good_params();
+        m["sthreadbusy"] = "i:1";
+        ocp_bench b(m);
+        b.B.set_slave_buffer_size(0xFFFFFFFFu);
+        b.DB.take_words = false;
+        b.DA.runs.push_back(test_driver::make_write(0, 40, 0x10, 0));
+        sc_start(100, SC_NS);
+        std::cout << b.DA.of(FINISHED, WRITE).size() << " " << b.B.pSlave->m_write_dataQ[0].size() << " "
+                  << b.B.pSlave->m_curSThreadBusy;
+    });
+    ASSERT_EQ(r.exit_code, 0) << r.out;
+    EXPECT_EQ(r.out, "1 40 0");
+}
+
+// A response RUN for a thread the slave does not have ends the run when its
+// response phase starts.
+TEST(OcpDevice, ResponseRunThreadOutOfRange)
+{
+    ChildResult r = run_child([] {
+        ocp_bench b(good_params());
+        b.DB.at_edge.push_back({ 2, new io_message_type{ RUN, RESPONSE, false, 7, 1, new word_queue_type, nullptr,
+                                                         nullptr } });
+        sc_start(10, SC_NS);
+    });
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.out, "\n*** Error in TL1_Slave::start_response()@B.slave: The thread ID (7) is not below the"
+                     " threads-parameter (4).\n");
 }
 
 } // namespace

@@ -221,9 +221,10 @@ struct ocp_bench {
     test_driver DA;
     test_driver DB;
 
-    explicit ocp_bench(const ocp_map& params, bool trace_a = false, bool trace_b = false, unsigned threads = 4)
+    explicit ocp_bench(const ocp_map& params, bool trace_a = false, bool trace_b = false, unsigned threads = 4,
+                       performance_monitor* pm = nullptr)
         : clk("Clk", 1, sc_core::SC_NS, 0.5), chAB("OCPM0", &clk), chBA("OCPS0", &clk),
-          A("A", 0, trace_a, nullptr, nullptr), B("B", 1, trace_b, nullptr, nullptr), DA("DA", threads),
+          A("A", 0, trace_a, nullptr, pm), B("B", 1, trace_b, nullptr, pm), DA("DA", threads),
           DB("DB", threads)
     {
         chAB.setConfiguration(params);
