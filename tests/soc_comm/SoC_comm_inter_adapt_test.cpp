@@ -157,6 +157,43 @@ TEST(SoC_comm_inter_adapt, InitializeDropsTransferInFlightAndNodeSendsAgain)
     EXPECT_NE(part(r.out, "dev1").find("7 RUN 1 t0 n3\n"), std::string::npos) << r.out;
 }
 
+// A delivery that finds the device busy waits in the request queue; a
+// re-initialisation empties that queue (the waiting request and its queues
+// deleted) together with the one the device held, and frees every record.
+// The node then takes and plays a fresh delivery.
+TEST(SoC_comm_inter_adapt, InitializeEmptiesWaitingRequests)
+{
+    ChildResult r = run_child([] {
+        test_adapt_bench b(3, 0);
+        b.dev[1]->hold = true;
+        b.dev[0]->burst_at(1, 0, 4, 0x100000, 0x10);
+        b.dev[2]->burst_at(1, 0, 4, 0x100100, 0x20);
+        sc_core::sc_start(9.5, sc_core::SC_NS);    // node 2's transfer handed the bus at 7
+        std::cout << "<<queued>>" << b.node[1]->requestQ.size() << "<<end>>";
+        b.alloc->initialize(1);
+        b.buff.initialize();
+        b.sched.initialize();
+        for (size_t i = 0; i < 3; ++i) {
+            b.node[i]->initialize();
+            b.dev[i]->initialize();
+        }
+        bool all_free = true;
+        for (SoC_comm_inter_adapt* a : b.node)
+            for (auto& rec : a->request_mon_DB)
+                all_free = all_free && rec.done;
+        std::cout << "<<after>>" << b.node[1]->requestQ.size() << " " << all_free << "<<end>>";
+        b.dev[1]->hold = false;
+        b.dev[1]->got_data.clear();
+        b.dev[2]->burst_at(11, 0, 2, 0x100200, 0x30);
+        sc_core::sc_start(20, sc_core::SC_NS);
+        std::cout << "<<data>>" << hex_words(b.dev[1]->got_data) << "<<end>>";
+    });
+    ASSERT_EQ(r.exit_code, 0) << r.out;
+    EXPECT_EQ(part(r.out, "queued"), "1");
+    EXPECT_EQ(part(r.out, "after"), "0 1");
+    EXPECT_EQ(part(r.out, "data"), "30 31 ");
+}
+
 // A write addressed to the writing node itself is dropped by the allocator
 // undelivered; the source still streams it to the end and is ready for its
 // next notice.

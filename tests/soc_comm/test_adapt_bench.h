@@ -45,6 +45,7 @@ public:
     io_message_type* held = nullptr;
     uint32_t held_left = 0;
     uint64_t held_since = 0;    // like the master: starts at the edge after the RUN
+    bool hold = false;          // keep a RUN without playing it out
     struct active { burst b; uint32_t i; };
     std::vector<active> arriving;
 
@@ -134,7 +135,7 @@ private:
                 else
                     ++k;
             }
-            if (held != nullptr && held_since < ns && held_left > 0 && !held->addrQ->empty()
+            if (held != nullptr && !hold && held_since < ns && held_left > 0 && !held->addrQ->empty()
                 && !held->dataQ->empty()) {
                 got_addr.push_back(held->addrQ->front());
                 got_data.push_back(held->dataQ->front());
@@ -144,7 +145,7 @@ private:
                 held->dataQ->pop_front();
                 --held_left;
             }
-            if (held != nullptr && held_since < ns && held_left == 0) {
+            if (held != nullptr && !hold && held_since < ns && held_left == 0) {
                 log << ns << " FINISHED t" << held->threadID << "\n";
                 io_message_type* fin = new io_message_type(*held);
                 fin->comm = FINISHED;
