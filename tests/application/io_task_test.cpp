@@ -15,6 +15,7 @@
 #include "application/io_task.h"
 #include "base_cl/abs_iodev.h"
 #include "base_cl/abs_synch.h"
+#include "rtos/monitor.h"
 #include "rtos/rtos_types.h"
 #include "support/child_run.h"
 
@@ -123,8 +124,8 @@ struct Rig : sc_module {
     sc_event go;
 
     SC_HAS_PROCESS(Rig);
-    Rig(sc_module_name n, const Script& s, unsigned threads = 10)
-        : sc_module(n), clk("clk", 1, SC_NS), io("io_drv", 3, IO_TASK_PINCODE, threads, nullptr, nullptr),
+    Rig(sc_module_name n, const Script& s, unsigned threads = 10, monitor* mon = nullptr)
+        : sc_module(n), clk("clk", 1, SC_NS), io("io_drv", 3, IO_TASK_PINCODE, threads, mon, nullptr),
           synch("synch"), dev("dev"), script(s)
     {
         io.clock(clk);
@@ -183,11 +184,12 @@ struct Rig : sc_module {
 };
 
 // Runs the rig for `ns` nanoseconds in a child; the child prints the log.
-ChildResult run_rig(const Script& s, double ns = 40, unsigned threads = 10)
+ChildResult run_rig(const Script& s, double ns = 40, unsigned threads = 10, bool traced = false)
 {
     return run_child([&] {
         setenv("SC_COPYRIGHT_MESSAGE", "DISABLE", 1);
-        Rig rig("top", s, threads);
+        monitor mon(3, true, nullptr);
+        Rig rig("top", s, threads, traced ? &mon : nullptr);
         sc_start(ns, SC_NS);
         for (const std::string& l : io_log())
             std::cout << l << "\n";
@@ -518,7 +520,7 @@ TEST(IoTask, PauseAndResumeOfAWriteFetch)
 }
 
 // A scheduler message for another pincode, or not a command (messageID 22),
-// is dropped without any effect.
+// is traced by the element's monitor and dropped without any other effect.
 TEST(IoTask, IgnoresMessagesNotAddressedToIt)
 {
     ChildResult r = run_rig([](Rig& g) {
@@ -527,17 +529,21 @@ TEST(IoTask, IgnoresMessagesNotAddressedToIt)
         a->tnum = make_pincode(1, 0);
         a->comm = RUN;
         a->type = START_REQUEST;
+        a->text = "cmd";
         g.io.command(a);
         message_type* b = new message_type{};
         b->messageID = TASK_INDICATION;
         b->tnum = IO_TASK_PINCODE;
         b->comm = RUN;
         b->type = 77;
+        b->text = "run";
         g.io.command(b);
         note(g.io.pe_msg ? "current command" : "no current command");
-    });
+    }, 40, 10, true);
     EXPECT_EQ(r.exit_code, 0);
-    EXPECT_EQ(r.out, lines({"0 s no current command"}));
+    EXPECT_EQ(r.out, "\n       0 s     PE#3: scheduler (cmd) -> task(1,0)"
+                     "\n       0 s     PE#3: scheduler (run) -> task(IO)"
+                     "0 s no current command\n");
 }
 
 // A read request: the notice resolves the edge from the sending task (5 of

@@ -426,6 +426,7 @@ TEST(PeTwoElements, MonitorOnlyWhenTracing)
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(r.out.rfind("monitors 1 0\n", 0), 0u) << r.out;
     EXPECT_NE(r.out.find("     PE#0: task(1,0) (ready) -> scheduler "), std::string::npos);
+    EXPECT_NE(r.out.find("\n      3 ns     PE#0: scheduler (start request) -> task(IO)"), std::string::npos);
     EXPECT_NE(r.out.find("|OCP| PE_TL10.io_dev.master: sent BURST request."), std::string::npos);
     EXPECT_EQ(r.out.find("     PE#1:"), std::string::npos);
     EXPECT_EQ(r.out.find("PE_TL11.io_dev"), std::string::npos);
