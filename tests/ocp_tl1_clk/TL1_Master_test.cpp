@@ -181,3 +181,48 @@ TEST(OcpMaster, MessageErrors)
 }
 
 } // namespace
+
+namespace {
+
+// Without cmdaccept and with sthreadbusy the master looks at SThreadBusy
+// before each transfer: a thread whose bit is set gets the busy notice and
+// waits until the bit is clear.
+TEST(OcpMaster, BusyThreadNoticeAndWait)
+{
+    ChildResult r = run_child([] {
+        ocp_map m = good_params();
+        m["cmdaccept"] = "i:0";
+        m["sthreadbusy"] = "i:1";
+        ocp_bench b(m, true, false);
+        b.B.set_slave_buffer_size(2);
+        b.DB.take_words = false;
+        b.DA.runs.push_back(test_driver::make_write(0, 2, 0x10, 0));
+        b.DA.runs.push_back(test_driver::make_write(0, 1, 0x20, 2));
+        sc_start(20, SC_NS);
+        b.B.pSlave->m_write_dataQ[0].pop_front();
+        b.B.pSlave->m_write_addrQ[0].pop_front();
+        sc_start(10, SC_NS);
+        std::cout << "|";
+        for (auto& n : b.DA.of(FINISHED, WRITE))
+            std::cout << "F@" << n.edge << " ";
+    });
+    ASSERT_EQ(r.exit_code, 0) << r.out;
+    // Without accepts a word goes every second edge (2, 4). The second word,
+    // filed at 5, fills B's queue: SThreadBusy is published at 5 and seen from
+    // 6, when the next RUN is served. The driver takes a word between the
+    // edges 19 and 20; the bit is cleared at 20 and seen at 21.
+    EXPECT_EQ(r.out, "\n\n      2 ns     |OCP| A.master: sent BURST request.\n"
+                     "               | M | Data handshake: no\n"
+                     "               | A | MCmd: WR, MAddr: 0x10, MThreadID: 0x0\n"
+                     "               | S | MBurstSeq: not supported, MBurstLength: 2, MBurstSingleReq: 0\n"
+                     "\n\n      4 ns     |OCP| A.master: Request completed"
+                     "\n\n      6 ns     |OCP| A.master:\n"
+                     "               | M | SThreadID 0x0 is busy. Waiting until it becomes free."
+                     "\n\n     21 ns     |OCP| A.master: sent SINGLE request.\n"
+                     "               | M | Data handshake: no\n"
+                     "               | A | MCmd: WR, MAddr: 0x20, MThreadID: 0x0\n"
+                     "               | S | No.of requests: 1\n"
+                     "\n\n     21 ns     |OCP| A.master: Request completed|F@4 F@21 ");
+}
+
+} // namespace
