@@ -670,6 +670,49 @@ TEST(IoTask, InitializeFreesInFlightRequestsAndSendsAgain)
                      }));
 }
 
+// A response still with the device at re-initialisation (2 of 3 words
+// produced): its queue is freed, the response process goes back to waiting,
+// and the next iteration's read request is answered in full; no stray
+// "IO task finished".
+TEST(IoTask, InitializeDropsAResponseUnderWay)
+{
+    ChildResult r = run_child([] {
+        setenv("SC_COPYRIGHT_MESSAGE", "DISABLE", 1);
+        static word_queue_type a{0x10305, 0x10305};
+        Rig rig("top", [](Rig& g) {
+            g.notice(READY, RESPONSE, 1, 3, nullptr, &a, "request for read data");
+            g.cmd(RUN, START_RESPONSE, 1, make_pincode(3, 1));
+        });
+        sc_start(5, SC_NS);
+        rig.io.initialize();
+        rig.dev.initialize();
+        a.clear();
+        note("records " + std::to_string(rig.io.readRequestQ_DB[1].requestCounter));
+        rig.later = [](Rig& g) {
+            g.edges(2);
+            a.assign(1, 0x10406);
+            g.notice(READY, RESPONSE, 1, 1, nullptr, &a, "request for read data");
+            g.cmd(RUN, START_RESPONSE, 1, make_pincode(4, 1));
+            g.edges(2);
+            g.dev.finish();
+        };
+        rig.go.notify(SC_ZERO_TIME);
+        sc_start(10, SC_NS);
+        for (const std::string& l : io_log())
+            std::cout << l << "\n";
+    });
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.out, lines({
+                         "0 s synch EXT_FINISHED tnum=0x31 from=0x51 (external task finished)",
+                         "0 s dev RUN type=3 thr=1 n=3 data=49,49 addr=-",
+                         "5 ns records 0",
+                         "7 ns synch EXT_FINISHED tnum=0x41 from=0x61 (external task finished)",
+                         "7 ns dev RUN type=3 thr=1 n=1 data=65 addr=-",
+                         "9 ns dev SET_FLAG type=8 thr=1",
+                         "9 ns synch comm=17 tnum=0xffffffff (IO task finished)",
+                     }));
+}
+
 // The address encoding and its decode agree for the largest fields the
 // decode keeps (task 255, application 15) on an element at 0x300000.
 TEST(IoTask, AddressEncodingRoundTrip)
