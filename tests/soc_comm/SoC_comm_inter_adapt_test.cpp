@@ -194,6 +194,44 @@ TEST(SoC_comm_inter_adapt, InitializeEmptiesWaitingRequests)
     EXPECT_EQ(part(r.out, "data"), "30 31 ");
 }
 
+// A single-request read whose address queue holds exactly its length
+// travels with all its addresses at once: the record completes at the next
+// pass (NEXT_READ_REQUEST at 3, one edge after the first pass at 2) and the
+// destination gets a RUN READ with the three addresses.
+TEST(SoC_comm_inter_adapt, SingleRequestReadCarriesAllAddresses)
+{
+    ChildResult r = run_child([] {
+        test_adapt_bench b(2, 0);
+        b.dev[0]->read_at(1, 2, 3, 0x100000, 3, true);
+        sc_core::sc_start(10, sc_core::SC_NS);
+        dump(b);
+    });
+    ASSERT_EQ(r.exit_code, 0) << r.out;
+    EXPECT_EQ(part(r.out, "dev0"), "3 SET_FLAG 8 t2\n");
+    EXPECT_EQ(part(r.out, "dev1"), "2 RUN 2 t2 n3\n"
+                                   "3 RD t2 100000\n"
+                                   "3 RD t2 100004\n"
+                                   "3 RD t2 100008\n"
+                                   "3 FINISHED t2\n");
+}
+
+// A single request whose address sequence differs from its burst length ends
+// the program with the request monitor's text and status 1.
+TEST(SoC_comm_inter_adapt, SingleRequestWithWrongAddressCountIsFatal)
+{
+    ChildResult r = run_child([] {
+        test_adapt_bench b(2, 0);
+        b.dev[0]->read_at(1, 0, 4, 0x100000, 2, true);
+        sc_core::sc_start(10, sc_core::SC_NS);
+    });
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.out, "\n*** Error in SoC_comm_inter_adapt::request_monitor(): A single request has "
+                     "been received on thread#0 but the address sequence length does not match the "
+                     "burst length. This intermediate adapter requres the IO device to pre-decode an "
+                     "address sequence for a single request.\n Burstlength: 4 Address sequence "
+                     "length:2\n");
+}
+
 // A write addressed to the writing node itself is dropped by the allocator
 // undelivered; the source still streams it to the end and is ready for its
 // next notice.

@@ -36,10 +36,16 @@ public:
         uint32_t thread, n, addr0, data0;
     };
     std::vector<burst> plan;
+    struct read_req {
+        uint64_t edge;
+        uint32_t thread, n, addr0, count;
+        bool single;
+    };
+    std::vector<read_req> reads;    // read requests: count addresses at once, notice of n
     std::ostringstream log;    // "<ns> SET_FLAG <type> t<thread>", "<ns> RUN ...", "<ns> GOT ..."
     std::vector<uint32_t> got_data, got_addr;   // words played out by the master side
 
-    word_queue_type dataQ[8], addrQ[8];
+    word_queue_type dataQ[8], addrQ[8], readQ[8];
     bool notify[8];
     std::deque<uint32_t> pending[8];
     io_message_type* held = nullptr;
@@ -95,6 +101,12 @@ public:
         held_since = ns;
     }
 
+    void read_at(uint64_t edge, uint32_t thread, uint32_t n, uint32_t addr0, uint32_t count,
+                 bool single)
+    {
+        reads.push_back({ edge, thread, n, addr0, count, single });
+    }
+
     void burst_at(uint64_t edge, uint32_t thread, uint32_t n, uint32_t addr0, uint32_t data0)
     {
         plan.push_back({ edge, thread, n, addr0, data0 });
@@ -119,6 +131,14 @@ private:
             for (const burst& b : plan)
                 if (b.edge == ns)
                     arriving.push_back({ b, 0 });
+            for (const read_req& q : reads)
+                if (q.edge == ns) {
+                    for (uint32_t i = 0; i < q.count; ++i)
+                        readQ[q.thread].push_back(q.addr0 + 4 * i);
+                    iodrv->io_command(new io_message_type{ READY, RESPONSE, q.single, q.thread, q.n,
+                                                           nullptr, &readQ[q.thread],
+                                                           "request for read data" });
+                }
             for (size_t k = 0; k < arriving.size();) {
                 active& a = arriving[k];
                 const uint32_t t = a.b.thread;
@@ -135,8 +155,17 @@ private:
                 else
                     ++k;
             }
-            if (held != nullptr && !hold && held_since < ns && held_left > 0 && !held->addrQ->empty()
-                && !held->dataQ->empty()) {
+            if (held != nullptr && !hold && held_since < ns && held->type == READ) {
+                while (held_left > 0 && !held->addrQ->empty()) {
+                    got_addr.push_back(held->addrQ->front());
+                    log << ns << " RD t" << held->threadID << " " << std::hex
+                        << held->addrQ->front() << std::dec << "\n";
+                    held->addrQ->pop_front();
+                    --held_left;
+                }
+            }
+            if (held != nullptr && !hold && held_since < ns && held_left > 0 && held->dataQ != nullptr
+                && !held->addrQ->empty() && !held->dataQ->empty()) {
                 got_addr.push_back(held->addrQ->front());
                 got_data.push_back(held->dataQ->front());
                 log << ns << " GOT t" << held->threadID << " " << std::hex << held->addrQ->front()
