@@ -135,7 +135,7 @@ void PerTask::state_machine()
         if (comp_time == 0) {
             comp_time = 0xFFFFFFFFu;
             if (performance_mon) {
-                performance_mon->pe_idle(pe);
+                performance_mon->pe_idle(pe, pincode);
                 performance_mon->update_data_memory(0, rx_datamem, pe);
             }
             if (soc_transfer_enable)
@@ -190,7 +190,7 @@ void PerTask::command(message_type* msg)
             r->CSL_timer = TIMER_DISARMED;
         }
         if (performance_mon) {
-            performance_mon->pe_busy(pe);
+            performance_mon->pe_busy(pe, pincode);
             performance_mon->update_data_memory(1, tx_datamem, pe);
         }
         new_state = s_running;
@@ -201,7 +201,7 @@ void PerTask::command(message_type* msg)
         break;
     case RESUME:
         if (performance_mon)
-            performance_mon->pe_busy(pe);
+            performance_mon->pe_busy(pe, pincode);
         new_state = s_running;
         break;
     default:

@@ -44,7 +44,7 @@ performance_monitor::performance_monitor(sc_core::sc_module_name name_, unsigned
                                          std::ostream* memFile_)
     : sc_core::sc_module(name_), clock("clock"), PEcount(PEcount_), AppCount(AppCount_),
       Itrcount(0), logFile(logFile_), memFile(memFile_), trackDeadline(AppCount_, false),
-      pe_DB(PEcount_, pe_DB_type{ true, 0.0 }), iotask_DB(PEcount_, iotask_DB_type{ 0, {} }),
+      pe_DB(PEcount_, pe_DB_type{ true, 0.0, 0 }), iotask_DB(PEcount_, iotask_DB_type{ 0, {} }),
       prg_memory(PEcount_, 0), data_memory(PEcount_, 0), offset_time(sc_core::SC_ZERO_TIME),
       prvPlotTime(sc_core::SC_ZERO_TIME), prvPrgMem(PEcount_, 0), prvDataMem(PEcount_, 0),
       doMemEntry(false), sample_phase(0)
@@ -97,7 +97,7 @@ void performance_monitor::initialize(unsigned Itrcount_)
     for (unsigned a = 0; a < AppCount; ++a)
         trackDeadline[a] = false;
     for (unsigned i = 0; i < PEcount; ++i) {
-        pe_DB[i] = pe_DB_type{ true, 0.0 };
+        pe_DB[i] = pe_DB_type{ true, 0.0, 0 };
         data_memory[i] = 0;
         prvPrgMem[i] = 0;
         prvDataMem[i] = 0;
@@ -228,7 +228,7 @@ void performance_monitor::update_data_memory(unsigned op, unsigned data_mem, uns
     }
 }
 
-void performance_monitor::pe_busy(unsigned pe)
+void performance_monitor::pe_busy(unsigned pe, unsigned owner)
 {
     if (pe >= PEcount) {
         std::cout << "\n*** FATAL ERROR in void performance_monitor::pe_busy():"
@@ -236,16 +236,18 @@ void performance_monitor::pe_busy(unsigned pe)
         vesk_error_exit();
     }
     pe_DB[pe].idle = false;
+    pe_DB[pe].owner = owner;
 }
 
-void performance_monitor::pe_idle(unsigned pe)
+void performance_monitor::pe_idle(unsigned pe, unsigned owner)
 {
     if (pe >= PEcount) {
         std::cout << "\n*** FATAL ERROR in void performance_monitor::pe_idle():"
                   << " PE ID is out of range.\n";
         vesk_error_exit();
     }
-    pe_DB[pe].idle = true;
+    if (pe_DB[pe].owner == owner)
+        pe_DB[pe].idle = true;
 }
 
 void performance_monitor::iotask_state(unsigned type, unsigned pe)

@@ -11,6 +11,7 @@
 struct pe_DB_type {
     bool idle;      // the element runs nothing
     double count;   // rising edges counted busy
+    unsigned owner; // pincode of the job that made the element busy
 };
 
 struct iotask_DB_type {
@@ -51,8 +52,12 @@ public:
     // op: 0 subtract, 1 add, 2 clear
     void update_prg_memory(unsigned op, unsigned prg_mem, unsigned pe);
     void update_data_memory(unsigned op, unsigned data_mem, unsigned pe);
-    void pe_busy(unsigned pe);
-    void pe_idle(unsigned pe);
+    // owner: pincode of the job that starts or ends computing (the I/O
+    // task's by default). A job that ends leaves the element busy when
+    // another job has taken it over on the same edge, so the book does not
+    // depend on the kernel's order of the edge's processes.
+    void pe_busy(unsigned pe, unsigned owner = 0xFFFFFFFFu);
+    void pe_idle(unsigned pe, unsigned owner = 0xFFFFFFFFu);
     void iotask_state(unsigned type, unsigned pe);
     void set_DeadlineMiss(unsigned AppId_);
     bool get_DeadlineMiss(unsigned AppId_);

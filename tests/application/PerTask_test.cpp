@@ -330,7 +330,7 @@ TEST(PerTask, MissLineInLogRelativeToOffset)
 }
 
 // The performance book follows the job: busy from the RUN on edge 0, not
-// busy after a PAUSE (marked idle here, as another task's end would) and
+// busy after a PAUSE (here a preempting job starts and ends at once) and
 // busy again from the RESUME; the job's tx words (5) are added at RUN and
 // its rx words (3) taken away at its end on edge 5, leaving 2. Busy edges:
 // 0, 1, 3, 4 (edge 2 preempted, edge 5 idle after the end) = 4.
@@ -353,7 +353,9 @@ TEST(PerTask, PerformanceBookFollowsTheJob)
             std::cout << "<" << e << " idle=" << b.pm.pe_DB[0].idle << " dm=" << b.pm.data_memory[0] << ">";
             if (e == 1) {
                 b.task.command(cmd(PAUSE));
-                b.pm.pe_idle(0);
+                // the preempting job starts and ends on this edge
+                b.pm.pe_busy(0, 0x99);
+                b.pm.pe_idle(0, 0x99);
             }
             if (e == 2)
                 b.task.command(cmd(RESUME));

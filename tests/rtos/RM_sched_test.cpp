@@ -170,7 +170,8 @@ TEST(ElementBench, SameTaskSetGivesDifferentVerdictsUnderRMAndEDF)
 // on which H (period 10, 2 cycles, offset 5) is released. Whichever step
 // the kernel runs first, L ends on 5, H runs and ends on 7, the scheduler's
 // running record shows H in between (pincode 0x11 = 17, signals 1,2), and the
-// element is idle afterwards with an empty ready list.
+// element is idle afterwards with an empty ready list. The element is busy on
+// edges 0 to 6 (L on 0-4, H on 5-6): 7 edges in both orders.
 TEST(ElementBench, JobEndingOnTheEdgeOfAMoreUrgentReleaseEnds)
 {
     for (bool h_first : { false, true }) {
@@ -179,15 +180,17 @@ TEST(ElementBench, JobEndingOnTheEdgeOfAMoreUrgentReleaseEnds)
             if (h_first)
                 std::swap(specs[0], specs[1]);
             Element e(2, specs, {}, false);
+            std::ostringstream util;
+            e.perf->set_logFile(&util);  // busy edges are counted only with a log
             sc_start(6500, SC_PS);
             std::cout << e.active().tk.tnum << "," << e.active().Q.size() << "," << e.taskID.read()
                       << "," << e.appID.read() << "|";
             sc_start(2, SC_NS);
             std::cout << e.active().tk.tnum << "," << e.active().Q.size() << "," << e.taskID.read()
                       << "," << e.appID.read() << "," << e.task(0, 1)->state << e.task(1, 1)->state
-                      << e.app_log.str();
+                      << ",busy=" << e.perf->pe_DB[0].count << e.app_log.str();
         });
-        EXPECT_EQ(r.out, std::string("17,0,1,2|0,0,0,1,00") + app_header
+        EXPECT_EQ(r.out, std::string("17,0,1,2|0,0,0,1,00,busy=7") + app_header
                              + "\n      5 ns     Task graph app0 (AppID 0) completed."
                                "\n      7 ns     Task graph app1 (AppID 1) completed.")
             << "H constructed first: " << h_first;
