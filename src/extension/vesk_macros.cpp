@@ -15,6 +15,10 @@
 
 namespace {
 
+// Applications that can exchange data between elements: one OCP thread
+// record each in the network adapters.
+constexpr uint32_t SOC_APP_THREADS = 8;
+
 // The tasks of task_pool placed on element pe, in pool order.
 std::vector<PerTask*> tasks_on(const std::vector<PerTask*>& task_pool, uint32_t pe)
 {
@@ -222,6 +226,15 @@ void vesk_macros::task_configuration(const scanAPP& scanApp, const scanCMM& scan
                               << t << " but is not declared in the task graph.\n";
                     vesk_error_exit();
                 }
+                // The network adapters keep 8 per-thread records, one per application.
+                if (a >= SOC_APP_THREADS) {
+                    std::cout << "\n*** Error in vesk_macros::task_configuration(): task " << t
+                              << " in application: " << app.name << " (application " << a
+                              << ") sends data from PE#" << e << " to PE#" << (*succ)->get_pe()
+                              << "; only applications 0 to " << SOC_APP_THREADS - 1
+                              << " can exchange data between PEs.\n";
+                    vesk_error_exit();
+                }
                 uint32_t lo = 0, hi = 0;
                 element_address(scanPrt, (*succ)->get_pe(), lo, hi, "task_configuration");
                 const uint32_t etype = app.etype_DB[s][t];
@@ -252,7 +265,18 @@ void vesk_macros::create_memory_map(const scanAPP& scanApp, const parser& scanPr
                 // Data of predecessor l arrive from another element.
                 uint32_t lo = 0, hi = 0;
                 element_address(scanPrt, e, lo, hi, "create_memory_map");
-                entry.address.push_back(lo + a * 0x10000u + t * 0x100u + l);
+                const uint32_t address = lo + a * 0x10000u + t * 0x100u + l;
+                // An address outside the element's range would be delivered elsewhere.
+                if (address < lo || address > hi) {
+                    std::cout << "\n*** Error in vesk_macros::create_memory_map(): the receive "
+                                 "address 0x"
+                              << std::hex << address << " of task " << std::dec << t
+                              << " in application: " << app.name
+                              << " lies outside the address range 0x" << std::hex << lo
+                              << "...0x" << hi << std::dec << " of PE#" << e << ".\n";
+                    vesk_error_exit();
+                }
+                entry.address.push_back(address);
             }
             memory_map[e].push_back(entry);
         }

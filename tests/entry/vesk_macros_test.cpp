@@ -370,6 +370,54 @@ TEST(TaskConfiguration, UndeclaredSuccessorEndsTheRun)
                          " is a successor of task 1 but is not declared in the task graph.\n");
 }
 
+// The adapters keep one thread record per application for 8 applications:
+// application 8 may run, but not send data between elements.
+TEST(TaskConfiguration, NinthApplicationCannotSendBetweenElements)
+{
+    std::string blocks = pe_blocks;
+    for (int i = 0; i <= 8; ++i)
+        blocks += "APPLICATION {\n NAME: \"g" + std::to_string(i) + ".tg\"\n TASK: 1, 0\n TASK: 2, " +
+                  (i == 8 ? "1" : "0") + "\n}\n";
+    Platform p(blocks, {});
+    for (int i = 0; i <= 8; ++i) {
+        const std::string name = "g" + std::to_string(i) + ".tg";
+        p.dir.write(name, graph_a);
+        p.apps.scan(p.dir.file(name).c_str());
+    }
+    p.build_tasks();
+    vesk_macros m;
+    m.set_task_peID(p.apps, p.prt, p.task_pool, 2);
+    ChildResult r = run_child([&] { m.task_configuration(p.apps, p.comms, p.prt, p.task_pool, 2); });
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.out, "\n*** Error in vesk_macros::task_configuration(): task 1 in application: " +
+                         p.dir.file("g8.tg") +
+                         " (application 8) sends data from PE#0 to PE#1; only applications 0 to 7 "
+                         "can exchange data between PEs.\n");
+
+    // With both of its tasks on one element it runs like any other.
+    p.task(2, 8)->set_pe(0);
+    m.task_configuration(p.apps, p.comms, p.prt, p.task_pool, 2);
+    EXPECT_TRUE(p.task(1, 8)->soc.empty());
+}
+
+// A receive address beyond the receiving element's range would reach
+// another element: b.tg's task 3 on PE#0 (0x0 to 0x2FF) receives task 1's
+// data at 0x10301.
+TEST(MemoryMap, AddressOutsideTheElementsRangeEndsTheRun)
+{
+    std::string blocks = pe_blocks;
+    blocks.replace(blocks.find("0x0FFFFF"), 8, "0x0002FF");
+    Platform p(blocks + partition, { "a.tg", "b.tg" });
+    p.build_tasks();
+    vesk_macros m;
+    m.set_task_peID(p.apps, p.prt, p.task_pool, 2);
+    ChildResult r = run_child([&] { m.create_memory_map(p.apps, p.prt, p.task_pool, 2); });
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.out, "\n*** Error in vesk_macros::create_memory_map(): the receive address 0x10301 "
+                     "of task 3 in application: " +
+                         p.dir.file("b.tg") + " lies outside the address range 0x0...0x2ff of PE#0.\n");
+}
+
 // The listing: b.tg's task 3 on PE#0 (lower address 0) receives from its
 // predecessors 1 and 2 on PE#1 at 0 + 1*0x10000 + 3*0x100 + 1 and + 2;
 // c.tg's tasks 2 and 3 on PE#1 (0x100000) receive from task 1 of

@@ -77,8 +77,8 @@ TEST(ModelRun, UserDrivenRunOfTheExample)
                                   "\nPerformance monitor created",
                                   "\n4 (2 per PE) OCP2.0 channels created\n",
                                   "SoC communication model created",
-                                  "\nLoaded application mp3.tg with 3 tasks. (Deadline: 100ms)",
-                                  "\nLoaded application gsm.tg with 3 tasks. (Deadline: 200ms)",
+                                  "\nLoaded application mp3.tg with 3 tasks. (Deadline: 0.1ms)",
+                                  "\nLoaded application gsm.tg with 3 tasks. (Deadline: 0.2ms)",
                                   "\nTotal 6 tasks created.",
                                   "\nInitial task partitioning done (configuration file based)\n",
                                   "\nDoing user driven iteration!!\n", "\n" + eq_rule,
@@ -108,6 +108,28 @@ TEST(ModelRun, UserDrivenRunOfTheExample)
         EXPECT_TRUE(dir.exists(f)) << f;
     EXPECT_FALSE(dir.exists("memory_profile.txt_0")) << "no suffix in a user-driven run";
     EXPECT_NE(dir.read("app.log").find("Task graph mp3.tg (AppID 0) completed."), std::string::npos);
+}
+
+// The waveform file draws the clock at every change, 0.5 ns apart, in a
+// 100 ps unit, and the kernel writes nothing about it to the screen.
+TEST(ModelRun, WaveformDrawsTheClockEveryHalfNanosecond)
+{
+    TempDir dir;
+    copy_examples(dir.path());
+    ChildResult r = run_vesk(dir.path(), platform({ "ocp.params", "2", "3" }));
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.out.find("Warning"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("Info"), std::string::npos) << r.out;
+    const std::string vcd = dir.read("waveform.vcd");
+    EXPECT_NE(vcd.find("$timescale\n     100 ps\n$end"), std::string::npos) << vcd.substr(0, 300);
+    const std::string var = "$var wire    1  ";
+    const size_t at = vcd.find(var);
+    ASSERT_NE(at, std::string::npos);
+    const std::string id = vcd.substr(at + var.size(), vcd.find(' ', at + var.size()) - at - var.size());
+    EXPECT_EQ(vcd.substr(at + var.size() + id.size(), 14), "  clock       ");
+    // Rising edges at 0, 1 and 2 ns, falling edges half-way.
+    EXPECT_TRUE(in_order(vcd, { "$dumpvars\n1" + id + "\n", "#5\n0" + id + "\n", "#10\n1" + id + "\n",
+                                "#15\n0" + id + "\n", "#20\n1" + id + "\n", "#25\n0" + id + "\n" }));
 }
 
 // The exploration of 2 elements and 2 types in counting order, element 0

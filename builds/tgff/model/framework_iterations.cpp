@@ -202,14 +202,12 @@ void framework_model::open_waveform(run_settings& s, input_readers& r, uint32_t 
             vesk_error_exit();
         }
     }
-    // The clock's falling edges lie between the 1 ns steps of the file; the
-    // kernel's notices about them and about the time unit stay off the screen.
-    sc_core::sc_report_handler::set_actions(sc_core::SC_ID_TRACING_VCD_TIME_RESOLUTION_,
-                                            sc_core::SC_DO_NOTHING);
+    // The kernel's notice of the time unit stays off the screen.
     sc_core::sc_report_handler::set_actions(sc_core::SC_ID_TRACING_TIMESCALE_UNIT_,
                                             sc_core::SC_DO_NOTHING);
     vcdFile = sc_core::sc_create_vcd_trace_file(name.c_str());
-    vcdFile->set_time_unit(1, sc_core::SC_NS);
+    // 100 ps: fine enough for the clock's falling edges between the 1 ns edges.
+    vcdFile->set_time_unit(100, sc_core::SC_PS);
     sc_core::sc_trace(vcdFile, *CLK, "clock");
     for (PerTask* t : task_pool)
         sc_core::sc_trace(vcdFile, t->sig_state, t->get_task_name());

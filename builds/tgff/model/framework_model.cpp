@@ -26,6 +26,21 @@ std::string numbered(const char* format, uint32_t i)
     return name;
 }
 
+// A decimal fraction as written, without trailing zeros: 0.1, 40.5, 7.
+std::string decimal_text(const decimal_type& d)
+{
+    uint64_t div = 1;
+    for (uint32_t i = 0; i < d.scale; ++i)
+        div *= 10;
+    std::string text = std::to_string(d.mantissa / div);
+    std::string fraction = std::to_string(d.mantissa % div + div).substr(1);
+    while (!fraction.empty() && fraction.back() == '0')
+        fraction.pop_back();
+    if (!fraction.empty())
+        text += "." + fraction;
+    return text;
+}
+
 } // namespace
 
 framework_model::framework_model()
@@ -163,7 +178,7 @@ void framework_model::build(run_settings& s, input_readers& r, vesk_macros& m)
         }
         std::cout << "\n"
                   << "Loaded application " << app.name << " with " << app.maxID
-                  << " tasks. (Deadline: " << app.deadline * 1000.0f << "ms)";
+                  << " tasks. (Deadline: " << decimal_text(app.deadline_exact) << "ms)";
     }
     std::cout << "\nTotal " << task_pool.size() << " tasks created.";
 
