@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the simulator and runs it on the example
-# platform in examples/ (two processing elements on a shared bus, two
-# applications). The outputs are written to build/example-run/.
+# platform in examples/ (four processing elements, on a shared bus and on a
+# 2x2 mesh, two applications). The outputs are written to
+# build/example-run/bus/ and build/example-run/mesh/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 need=()
@@ -15,12 +16,18 @@ if [ ${#need[@]} -gt 0 ]; then
 fi
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j"$(nproc)" --target vesk
-run=build/example-run
-rm -rf "$run"
-mkdir -p "$run"
-cp examples/* "$run"/
-cd "$run"
-# task graphs, processor types, communication costs, configuration,
-# OCP parameters, 2 processing elements, 400000 ns per iteration
-../vesk -app mp3.tg gsm.tg -rsc GPP0.rsc ASIC0.rsc -cmm comm.cmm -prt arch.prt \
-  ocp.params 2 400000
+# Two runs of the example platform: the four elements on a shared bus, then
+# on a 2x2 mesh. Each run writes its output files into its own directory.
+for topology in bus mesh; do
+  run="build/example-run/$topology"
+  rm -rf "$run"
+  mkdir -p "$run"
+  cp examples/*.tg examples/*.rsc examples/comm.cmm examples/ocp.params "$run"/
+  cp "examples/$topology.prt" "$run"/
+  echo
+  echo "### $topology: outputs in $run"
+  # task graphs, processor types, communication costs, configuration,
+  # OCP parameters, 4 processing elements, 400000 ns of simulated time
+  (cd "$run" && ../../vesk -app mp3.tg gsm.tg -rsc GPP0.rsc ASIC0.rsc -cmm comm.cmm \
+    -prt "$topology.prt" ocp.params 4 400000)
+done

@@ -1,5 +1,5 @@
 // Whole-program tests of the command line: usage texts, error texts and exit
-// statuses, run in a temporary directory holding the example platform.
+// statuses, run in a temporary directory holding the test platform.
 #include <string>
 #include <vector>
 
@@ -68,7 +68,7 @@ struct FaultCase {
     const char* name;
     Args args;
     std::string expected; // standard output after the banner
-    std::vector<std::pair<std::string, std::string>> files = {}; // written besides the examples
+    std::vector<std::pair<std::string, std::string>> files = {}; // written besides the platform files
 };
 
 void PrintTo(const FaultCase& c, std::ostream* os)
@@ -83,7 +83,7 @@ class CommandLineFault : public ::testing::TestWithParam<FaultCase> {};
 TEST_P(CommandLineFault, PrintsItsTextAndExitsWithOne)
 {
     TempDir dir;
-    copy_examples(dir.path());
+    copy_platform(dir.path());
     const FaultCase& c = GetParam();
     for (const auto& f : c.files)
         dir.write(f.first, f.second);
@@ -191,7 +191,7 @@ TEST(CommandLine, BareCallPrintsHelpAndExitsWithOne)
 TEST(CommandLine, OutputStartsWithFrameworkBanner)
 {
     TempDir dir;
-    copy_examples(dir.path());
+    copy_platform(dir.path());
     ChildResult r = run_vesk(dir.path(), with(head(), { "ocp.params", "2", "1000" }));
     EXPECT_EQ(r.out.rfind(banner(), 0), 0u) << r.out;
 }
@@ -200,7 +200,7 @@ TEST(CommandLine, OutputStartsWithFrameworkBanner)
 TEST(CommandLine, CompletedRunEndsWithReportAndExitsWithZero)
 {
     TempDir dir;
-    copy_examples(dir.path());
+    copy_platform(dir.path());
     ChildResult r = run_vesk(dir.path(), with(head(), { "ocp.params", "2", "1000", "ignored" }));
     EXPECT_EQ(r.exit_code, 0) << r.out;
     const std::string masked = mask_run_times(r.out);
@@ -219,7 +219,7 @@ TEST(CommandLine, CompletedRunEndsWithReportAndExitsWithZero)
 TEST(CommandLine, CountOneRunsLikeNoCount)
 {
     TempDir dir;
-    copy_examples(dir.path());
+    copy_platform(dir.path());
     ChildResult plain = run_vesk(dir.path(), with(head(), { "ocp.params", "2", "1000" }));
     ChildResult one = run_vesk(dir.path(), with(head(), { "-itr", "1", "ocp.params", "2", "1000" }));
     EXPECT_EQ(plain.exit_code, 0);
@@ -235,7 +235,7 @@ TEST(CommandLine, CountOneRunsLikeNoCount)
 TEST(CommandLine, CountZeroSimulatesNothing)
 {
     TempDir dir;
-    copy_examples(dir.path());
+    copy_platform(dir.path());
     ChildResult r = run_vesk(dir.path(), with(head(), { "-itr", "0", "ocp.params", "2", "1000" }));
     EXPECT_EQ(r.exit_code, 0) << r.out;
     EXPECT_EQ(r.out.rfind(banner() + itr_warn, 0), 0u) << r.out;
@@ -249,7 +249,7 @@ TEST(CommandLine, CountZeroSimulatesNothing)
 TEST(CommandLine, EmptyTaskGraphListIsAccepted)
 {
     TempDir dir;
-    copy_examples(dir.path());
+    copy_platform(dir.path());
     ChildResult r = run_vesk(dir.path(), { "-app", "-rsc", "GPP0.rsc", "ASIC0.rsc", "-cmm",
                                            "comm.cmm", "-prt", "arch.prt", "ocp.params", "2",
                                            "1000" });

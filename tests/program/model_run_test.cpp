@@ -1,4 +1,4 @@
-// Whole-program runs of the example platform (two elements on a bus, the
+// Whole-program runs of the test platform (two elements on a bus, the
 // applications mp3 and gsm): progress texts, result table, memory map and
 // output files, the user-driven run, the exploration and their faults.
 #include <string>
@@ -45,11 +45,11 @@ size_t count(const std::string& text, const std::string& part)
 const std::string eq_rule(76, '=');
 const std::string dash_rule(76, '-');
 
-// The receive addresses of the example: mp3's task 3 on PE#0 (from 0x0)
+// The receive addresses of the test platform: mp3's task 3 on PE#0 (from 0x0)
 // gets task 2's data at 0 + 0*0x10000 + 3*0x100 + 2; gsm's task 3 on PE#0
 // gets task 1's at 0x10301; mp3's task 2 on PE#1 (from 0x100000) gets task
 // 1's at 0x100201; the other tasks receive only from their own element.
-std::string example_memory_map(unsigned itr)
+std::string platform_memory_map(unsigned itr)
 {
     return "\nTask memory map for iteration: " + std::to_string(itr) + "\n" + std::string(37, '-') +
            "\n   PE#0:"
@@ -64,13 +64,13 @@ std::string example_memory_map(unsigned itr)
            "\n";
 }
 
-// The user-driven run of the example: every set-up step in order, the
+// The user-driven run of the test platform: every set-up step in order, the
 // memory map on the screen and in its file, one result row for the
 // configured architecture, every output file, status 0.
 TEST(ModelRun, UserDrivenRunOfTheExample)
 {
     TempDir dir;
-    copy_examples(dir.path());
+    copy_platform(dir.path());
     ChildResult r = run_vesk(dir.path(), platform({ "ocp.params", "2", "150000" }));
     EXPECT_EQ(r.exit_code, 0) << r.out;
     EXPECT_TRUE(in_order(r.out, { banner(), "\nDependency controller created",
@@ -85,7 +85,7 @@ TEST(ModelRun, UserDrivenRunOfTheExample)
                                   "\nPlatform Archtecture (PE#0 to PE#1): GPP0(PE#0) ASIC0(PE#1) \n",
                                   "\nProgram memory database update (performance monitor).",
                                   "\nTask configuration done", "\nPE memory maps created\n",
-                                  example_memory_map(0), "\nTask mapping done",
+                                  platform_memory_map(0), "\nTask mapping done",
                                   "\n    VCD files initialized", "\n" + dash_rule,
                                   "\nSimulation start time:0 s\n", "\nSimulation end time:150 us\n",
                                   "\nSoC communication contention: ", "\n" + eq_rule + "\n",
@@ -93,7 +93,7 @@ TEST(ModelRun, UserDrivenRunOfTheExample)
     EXPECT_EQ(r.out.find("\nSimulated "), std::string::npos);
     EXPECT_EQ(r.out.find("Warning"), std::string::npos) << "no kernel notices on the screen";
 
-    EXPECT_EQ(dir.read("memory_map.txt"), example_memory_map(0));
+    EXPECT_EQ(dir.read("memory_map.txt"), platform_memory_map(0));
     const std::string result = dir.read("result.txt");
     EXPECT_EQ(result.substr(0, result.find('\n') + 1),
               "Profile\tTask Count\tPE#0\tPE#1\tET@app#0\tDeadline\tET@app#1\tDeadline\tTotal "
@@ -115,7 +115,7 @@ TEST(ModelRun, UserDrivenRunOfTheExample)
 TEST(ModelRun, WaveformDrawsTheClockEveryHalfNanosecond)
 {
     TempDir dir;
-    copy_examples(dir.path());
+    copy_platform(dir.path());
     ChildResult r = run_vesk(dir.path(), platform({ "ocp.params", "2", "3" }));
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(r.out.find("Warning"), std::string::npos) << r.out;
@@ -140,13 +140,13 @@ TEST(ModelRun, WaveformDrawsTheClockEveryHalfNanosecond)
 TEST(ModelRun, ExplorationRunsEveryAssignmentInCountingOrder)
 {
     TempDir dir;
-    copy_examples(dir.path());
+    copy_platform(dir.path());
     ChildResult r = run_vesk(dir.path(), platform({ "-itr", "4", "ocp.params", "2", "20000" }));
     EXPECT_EQ(r.exit_code, 0) << "an exploration with skipped iterations completes";
     EXPECT_TRUE(in_order(
         r.out,
         { banner(), "Setting the framework for multiple runs!\n",
-          "\nPlatform Archtecture #0: GPP0(PE#0) GPP0(PE#1) ", example_memory_map(0),
+          "\nPlatform Archtecture #0: GPP0(PE#0) GPP0(PE#1) ", platform_memory_map(0),
           "\nSimulation start time:0 s\n", "\nSimulation end time:20 us\n",
           "Flush framework.\nInitialize framework.\n",
           "\nPlatform Archtecture #1: ASIC0(PE#0) GPP0(PE#1) ",
@@ -184,7 +184,7 @@ TEST(ModelRun, ExplorationRunsEveryAssignmentInCountingOrder)
 TEST(ModelRun, CountBeyondTheAssignmentsEndsTheRun)
 {
     TempDir dir;
-    copy_examples(dir.path());
+    copy_platform(dir.path());
     ChildResult r = run_vesk(dir.path(), platform({ "-itr", "5", "ocp.params", "2", "1000" }));
     EXPECT_EQ(r.exit_code, 1);
     const std::string tail = "\n" + eq_rule + "\n*** Error in base_convert() : Array size is too small.\n";
@@ -199,7 +199,7 @@ TEST(ModelRun, CountBeyondTheAssignmentsEndsTheRun)
 TEST(ModelRun, SkippedUserDrivenRunExitsWithOne)
 {
     TempDir dir;
-    copy_examples(dir.path());
+    copy_platform(dir.path());
     std::string prt = dir.read("arch.prt");
     const std::string line = "  NAME: \"mp3\"\n  TASK: 1, 0\n  TASK: 2, 1\n  TASK: 3, 0\n";
     ASSERT_NE(prt.find(line), std::string::npos);
@@ -223,7 +223,7 @@ TEST(ModelRun, SkippedUserDrivenRunExitsWithOne)
 TEST(ModelRun, CountZeroBuildsTheModelOnly)
 {
     TempDir dir;
-    copy_examples(dir.path());
+    copy_platform(dir.path());
     ChildResult r = run_vesk(dir.path(), platform({ "-itr", "0", "ocp.params", "2", "1000" }));
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_TRUE(in_order(r.out, { "\nTotal 6 tasks created.",
@@ -253,7 +253,7 @@ class ModelRunFault : public ::testing::TestWithParam<ModelFault> {};
 TEST_P(ModelRunFault, EndsWithItsText)
 {
     TempDir dir;
-    copy_examples(dir.path());
+    copy_platform(dir.path());
     std::string prt = dir.read("arch.prt");
     const ModelFault& c = GetParam();
     if (!c.from.empty()) {

@@ -92,14 +92,31 @@ std::string mask_run_times(const std::string& out)
     return masked;
 }
 
-void copy_examples(const std::string& dir)
+namespace {
+
+void copy_files(const std::string& from, const std::string& dir,
+                std::initializer_list<const char*> names)
 {
-    for (const char* name : { "mp3.tg", "gsm.tg", "GPP0.rsc", "ASIC0.rsc", "comm.cmm", "arch.prt",
-                              "ocp.params" }) {
-        std::ifstream in(std::string(VESK_SOURCE_DIR) + "/examples/" + name, std::ios::binary);
+    for (const char* name : names) {
+        std::ifstream in(from + "/" + name, std::ios::binary);
         if (!in)
-            throw std::runtime_error(std::string("missing example file ") + name);
+            throw std::runtime_error(std::string("missing platform file ") + from + "/" + name);
         std::ofstream out(dir + "/" + name, std::ios::binary);
         out << in.rdbuf();
     }
+}
+
+} // namespace
+
+void copy_platform(const std::string& dir)
+{
+    copy_files(std::string(VESK_SOURCE_DIR) + "/tests/program/platform", dir,
+               { "mp3.tg", "gsm.tg", "GPP0.rsc", "ASIC0.rsc", "comm.cmm", "arch.prt", "ocp.params" });
+}
+
+void copy_examples(const std::string& dir)
+{
+    copy_files(std::string(VESK_SOURCE_DIR) + "/examples", dir,
+               { "mp3.tg", "gsm.tg", "GPP0.rsc", "ASIC0.rsc", "comm.cmm", "bus.prt", "mesh.prt",
+                 "ocp.params" });
 }

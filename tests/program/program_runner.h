@@ -17,5 +17,9 @@ std::string banner();
 // malformed.
 std::string mask_run_times(const std::string& out);
 
-// Copies the example platform files into dir.
+// Copies the test platform (two elements on a bus, the applications mp3 and
+// gsm; tests/program/platform) into dir.
+void copy_platform(const std::string& dir);
+
+// Copies the example platform of examples/ into dir.
 void copy_examples(const std::string& dir);
