@@ -58,6 +58,15 @@ bool prio_sched::drop_requeued(unsigned tnum)
     return false;
 }
 
+void prio_sched::set_queued_priority(unsigned tnum, unsigned priority)
+{
+    for (message_type& e : Q)
+        if (e.tnum == tnum) {
+            e.priority = priority;
+            return;
+        }
+}
+
 // Every command goes out at once and is handled to its end by its receiver
 // before the next: a preemption sends PAUSE before the RUN or RESUME of the
 // task that takes over.
@@ -104,8 +113,16 @@ void prio_sched::schedule(message_type* m)
 
     if (t.messageID == ALLOCATOR_REPLY) {
         before_decision();
-        // The reply becomes the running descriptor as the allocator set it.
-        tk = t;
+        // The reply becomes the running descriptor as the allocator set it,
+        // unless it names a task other than the running one: a task paused
+        // on the edge on which it asked or released (a more urgent task was
+        // released first), or a queued holder. That task's queued entry takes
+        // the reply's priority instead, and the running task stays.
+        const bool for_running = tk.tnum == 0 || t.tnum == tk.tnum;
+        if (for_running)
+            tk = t;
+        else if (t.comm != GRANTED)
+            set_queued_priority(t.tnum, t.priority);
         if (!Q.empty()) {
             sort_ready_list();
             tj = Q.front();
@@ -117,7 +134,7 @@ void prio_sched::schedule(message_type* m)
             }
             // A refused requester is paused and re-queued at the priority the
             // reply carries; the head chosen before it re-entered runs.
-            if (tk.comm == REFUSED) {
+            if (for_running && tk.comm == REFUSED) {
                 out(preemptTask(&tk, &Q));
                 tk = tj;
                 out(runTask(&tj, &Q));

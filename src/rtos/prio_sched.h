@@ -58,4 +58,6 @@ private:
     // Removes the re-queued entry of a task that finished after being paused
     // on the same edge; false when there is none.
     bool drop_requeued(unsigned tnum);
+    // Gives the task's ready-list entry a new priority, if it has one.
+    void set_queued_priority(unsigned tnum, unsigned priority);
 };

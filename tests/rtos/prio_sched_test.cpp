@@ -249,6 +249,40 @@ TYPED_TEST(PrioSched, RefusedRequesterIsPausedAndTheHeadStarts)
     EXPECT_EQ(out, "[2,1]1:40RUN(1,0 run p10 cs0)PAUSE(1,0 preempt p40 cs0)RUN(2,0 run p30 cs0)");
 }
 
+message_type* reply(uint32_t comm, uint32_t task, uint32_t priority, const char* text)
+{
+    message_type* r = new message_type{};
+    r->messageID = ALLOCATOR_REPLY;
+    r->tnum = make_pincode(task, 0);
+    r->priority = priority;
+    r->comm = comm;
+    r->text = text;
+    return r;
+}
+
+// Replies for a task that is not the running one (task 1, paused by task 2
+// on the edge on which it asked) leave task 2 as the running record: the
+// grant sends nothing, the refusal re-prices task 1's queued entry to 40
+// without a second PAUSE or a RESUME, and the inheritance at 3 (more urgent
+// than the running 5) preempts task 2 and resumes task 1.
+TYPED_TEST(PrioSched, ReplyForAPausedTaskKeepsTheRunningRecord)
+{
+    std::string out = run([](std::ostream& o) {
+        Bench<TypeParam> b;
+        b.sched.schedule(ready(1, 0, 20, 20));
+        b.sched.schedule(ready(2, 0, 5, 5));
+        fake::log() << "|";
+        b.sched.schedule(reply(GRANTED, 1, 20, "granted"));
+        b.sched.schedule(reply(REFUSED, 1, 40, "refused"));
+        o << b.sched.tk.tnum << ":" << b.sched.Q.size() << ":" << b.sched.Q[0].priority << b.signals();
+        fake::log() << "|";
+        b.sched.schedule(reply(UPDATE_PRIORITY, 1, 3, "Update Priority"));
+        o << b.sched.tk.tnum << ":" << b.sched.tk.priority << b.signals();
+    });
+    EXPECT_EQ(out, "32:1:40[2,1]16:3[1,1]RUN(1,0 run p20 cs0)PAUSE(1,0 preempt p20 cs0)"
+                   "RUN(2,0 run p5 cs0)||PAUSE(2,0 preempt p5 cs0)RESUME(1,0 resume p3 cs0)");
+}
+
 // initialize empties the list and idles the descriptor but leaves the
 // signals showing the last task; the next READY then runs at once.
 TYPED_TEST(PrioSched, InitializeKeepsTheSignals)
