@@ -129,6 +129,8 @@ void DS_synch::synchronize(message_type* msg)
 // At most one pending entry per task, in the order of the element's task list.
 void DS_synch::check_pending_task_queue()
 {
+    if (Q.empty())
+        return;
     for (size_t i = 0; i < taskID_list.size(); ++i) {
         unsigned pincode = taskID_list[i];
         if (dependency->mask(pincode))
