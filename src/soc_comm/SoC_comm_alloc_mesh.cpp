@@ -105,7 +105,11 @@ void SoC_comm_alloc_mesh::comm_allocate(noc_message_type* msg)
                   << " Unknown comm received for (" << msg->comm << ")\n";
         vesk_error_exit();
     }
-    if (msg->from >= PEcount || msg->now >= PEcount || msg->to >= PEcount) {
+    // A hop into an incomplete last row may pass the grid position beyond
+    // the last node, which has no element: `now` may reach every position of
+    // the whole rows, the ends of a transfer only real nodes.
+    const uint64_t positions = (uint64_t(PEcount) + span - 1) / span * span;
+    if (msg->from >= PEcount || msg->to >= PEcount || msg->now >= positions) {
         std::cout << "\n*** Error in SoC_comm_alloc_mesh::allocate():"
                   << " Node out of range (from,now,to) -> (" << msg->from << "," << msg->now
                   << "," << msg->to << ") on a mesh of " << PEcount << " nodes." << std::endl;

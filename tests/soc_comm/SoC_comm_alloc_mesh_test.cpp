@@ -129,7 +129,13 @@ INSTANTIATE_TEST_SUITE_P(
                    "G(1,1,0)->3 G(1,3,0)->6 G(1,4,1)->7 G(1,4,3)->8" },
         RouteCase{ "ThreeByThreeBack", 9, 3, 8, 1, {}, "G(0,3,4)->5 G(0,1,4)->2 G(0,0,3)->1" },
         // incomplete last row: node 4 sits alone in row 2
-        RouteCase{ "IncompleteLastRow", 5, 2, 4, 1, {}, "G(0,3,0)->2 G(0,1,0)->0 G(1,0,1)->1" }),
+        RouteCase{ "IncompleteLastRow", 5, 2, 4, 1, {}, "G(0,3,0)->2 G(0,1,0)->0 G(1,0,1)->1" },
+        // into the incomplete last row, X first: the row step reaches the
+        // grid position beyond node 3, which has no element, and the column
+        // step then reaches node 4
+        RouteCase{ "IntoIncompleteLastRow", 5, 2, 3, 4, {}, "G(1,3,2)->5 G(0,4,1)->4" },
+        RouteCase{ "IntoIncompleteLastRowFromTop", 5, 2, 1, 4, {},
+                   "G(1,1,2)->3 G(1,3,2)->5 G(0,4,1)->4" }),
     [](const ::testing::TestParamInfo<RouteCase>& i) { return std::string(i.param.name); });
 
 // The largest mesh the tables hold (32 x 32 nodes) routes corner to corner
