@@ -193,6 +193,54 @@ TEST(ModelRun, CountBeyondTheAssignmentsEndsTheRun)
     EXPECT_EQ(count(dir.read("result.txt"), "\n"), 5u) << "the header and four rows reach the file";
 }
 
+// Three elements and two resource files: the iterations give the types
+// 000, 100, 010, 110, 001, 101, 011, 111 (element 0 first); a count of 9
+// ends the run at iteration 8 with the base_convert error after eight rows.
+TEST(ModelRun, ThreeElementsTwoTypesCountInBaseTwo)
+{
+    TempDir dir;
+    copy_platform(dir.path());
+    std::string prt = dir.read("arch.prt");
+    const std::string topology = "MODULE {\n  soc_comm_topology = 0";
+    ASSERT_NE(prt.find(topology), std::string::npos);
+    prt.insert(prt.find(topology), "MODULE {\n  peID = 2\n  address = 0x200000 : 0x2FFFFF\n"
+                                   "  processor = 0\n  synchronizer = 0\n  resource_allocator = 0\n"
+                                   "  scheduler = 0\n  monitor = no\n}\n");
+    dir.write("arch.prt", prt);
+    ChildResult r = run_vesk(dir.path(), platform({ "-itr", "9", "ocp.params", "3", "1000" }));
+    EXPECT_EQ(r.exit_code, 1);
+    const std::vector<std::string> types{ "000", "100", "010", "110", "001", "101", "011", "111" };
+    std::vector<std::string> rows;
+    for (unsigned itr = 0; itr < types.size(); ++itr) {
+        std::string row = "\n" + std::to_string(itr) + "\t6\t";
+        for (char t : types[itr])
+            row += t == '0' ? "GPP0\t" : "ASIC0\t";
+        rows.push_back(row);
+    }
+    const std::string result = dir.read("result.txt");
+    EXPECT_TRUE(in_order(result, rows));
+    EXPECT_EQ(count(result, "\n"), 9u) << "the header and eight rows";
+    const std::string tail = "\n*** Error in base_convert() : Array size is too small.\n";
+    ASSERT_GE(r.out.size(), tail.size());
+    EXPECT_EQ(r.out.substr(r.out.size() - tail.size()), tail);
+    EXPECT_EQ(r.out.find("Platform Archtecture #8"), std::string::npos);
+}
+
+// With an iteration count of 2 the per-iteration files carry the suffixes
+// _0 and _1.
+TEST(ModelRun, TwoIterationsSuffixTheirFiles)
+{
+    TempDir dir;
+    copy_platform(dir.path());
+    ChildResult r = run_vesk(dir.path(), platform({ "-itr", "2", "ocp.params", "2", "1000" }));
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_NE(r.out.find("\nSimulated 2 of  2 iterations.\n"), std::string::npos);
+    for (const char* f : { "memory_profile.txt_0", "memory_profile.txt_1", "waveform_0.vcd",
+                           "waveform_1.vcd" })
+        EXPECT_TRUE(dir.exists(f)) << f;
+    EXPECT_FALSE(dir.exists("waveform.vcd"));
+}
+
 // A user-driven run whose partition puts a task on a type that cannot run it
 // is skipped: no simulation, the row still written, and status 1 since
 // nothing was simulated.
@@ -238,7 +286,7 @@ TEST(ModelRun, CountZeroBuildsTheModelOnly)
 struct ModelFault {
     const char* name;
     std::string from, to;   // a change of arch.prt
-    Args tail;              // the command line after the configuration file
+    Args tail;              // the command line after the configuration file; none: no -cmm file
     std::string expected;   // the output's end
 };
 
@@ -261,7 +309,11 @@ TEST_P(ModelRunFault, EndsWithItsText)
         prt.replace(prt.find(c.from), c.from.size(), c.to);
         dir.write("arch.prt", prt);
     }
-    ChildResult r = run_vesk(dir.path(), platform(c.tail));
+    const Args args = c.tail.empty() ? Args{ "-app", "mp3.tg", "gsm.tg", "-rsc", "GPP0.rsc",
+                                             "ASIC0.rsc", "-cmm", "-prt", "arch.prt",
+                                             "ocp.params", "2", "1000" }
+                                     : platform(c.tail);
+    ChildResult r = run_vesk(dir.path(), args);
     EXPECT_EQ(r.exit_code, 1);
     ASSERT_GE(r.out.size(), c.expected.size()) << r.out;
     EXPECT_EQ(r.out.substr(r.out.size() - c.expected.size()), c.expected) << r.out;
@@ -283,6 +335,9 @@ INSTANTIATE_TEST_SUITE_P(
         ModelFault{ "NoBlockForAnElement", "", "", { "ocp.params", "3", "1000" },
                     "\n*** Error in confifuration file: No module-declaration found PE2. Usage: "
                     "''peID'' = 2\n" },
+        // No communication file: the model has no transfer sizes.
+        ModelFault{ "NoCommunicationFile", "", "", {},
+                    "\n*** FATAL ERROR in CMM parser::getDataDB() : Index out of range.\n" },
         // Processor type 2 with two resource files.
         ModelFault{ "UnknownProcessorType", "processor = 1", "processor = 2",
                     { "ocp.params", "2", "1000" },
