@@ -241,6 +241,44 @@ TEST(ModelRun, TwoIterationsSuffixTheirFiles)
     EXPECT_FALSE(dir.exists("waveform.vcd"));
 }
 
+// The 1000 ns flush cannot drain a transfer of 1500 words; whatever is
+// still in flight is dropped at the re-initialisation, and the next
+// iteration runs exactly like the first. Two resource files with the same
+// table (GPP0, GPP1) make every iteration time alike; a timing penalty of 1
+// makes the execution times fixed. At 106000 ns mp3's second graph
+// iteration has its first 1500-word transfer under way.
+// Disabled until the flush drops cut transfers: iteration 1 now ends with
+// the receiving I/O task's check-sum error.
+TEST(ModelRun, DISABLED_TransfersCutByTheIterationsEndAreDropped)
+{
+    TempDir dir;
+    copy_platform(dir.path());
+    for (const char* tg : { "mp3.tg", "gsm.tg" }) {
+        std::string text = dir.read(tg);
+        text.replace(text.find("TOLERABLE_TIMING_PENALTY 1.5"), 28, "TOLERABLE_TIMING_PENALTY 1");
+        dir.write(tg, text);
+    }
+    std::string gpp = dir.read("GPP0.rsc");
+    gpp.replace(gpp.find("GPP0"), 4, "GPP1");
+    dir.write("GPP1.rsc", gpp);
+    dir.write("comm.cmm", "@COMM {\n# type  words\n  0  4\n  1  1500\n}\n");
+    ChildResult r = run_vesk(dir.path(), { "-app", "mp3.tg", "gsm.tg", "-rsc", "GPP0.rsc", "GPP1.rsc",
+                                           "-cmm", "comm.cmm", "-prt", "arch.prt", "-itr", "3",
+                                           "ocp.params", "2", "106000" });
+    EXPECT_EQ(r.exit_code, 0) << r.out;
+    const std::string result = dir.read("result.txt");
+    std::vector<std::string> times;
+    for (size_t pos = result.find('\n') + 1; pos < result.size(); pos = result.find('\n', pos) + 1) {
+        const std::string row = result.substr(pos, result.find('\n', pos) - pos);
+        size_t third_tab = row.find('\t', row.find('\t', row.find('\t') + 1) + 1);
+        times.push_back(row.substr(row.find('\t', third_tab + 1) + 1));
+    }
+    ASSERT_EQ(times.size(), 3u) << result;
+    EXPECT_EQ(times[1], times[0]) << result;
+    EXPECT_EQ(times[2], times[0]) << result;
+    EXPECT_EQ(count(times[0], "MET"), 2u) << result;
+}
+
 // A user-driven run whose partition puts a task on a type that cannot run it
 // is skipped: no simulation, the row still written, and status 1 since
 // nothing was simulated.
