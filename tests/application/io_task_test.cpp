@@ -15,6 +15,7 @@
 #include "application/io_task.h"
 #include "base_cl/abs_iodev.h"
 #include "base_cl/abs_synch.h"
+#include "extension/performance_monitor.h"
 #include "rtos/monitor.h"
 #include "rtos/rtos_types.h"
 #include "support/child_run.h"
@@ -124,10 +125,13 @@ struct Rig : sc_module {
     sc_event go;
 
     SC_HAS_PROCESS(Rig);
-    Rig(sc_module_name n, const Script& s, unsigned threads = 10, monitor* mon = nullptr)
-        : sc_module(n), clk("clk", 1, SC_NS), io("io_drv", 3, IO_TASK_PINCODE, threads, mon, nullptr),
+    Rig(sc_module_name n, const Script& s, unsigned threads = 10, monitor* mon = nullptr,
+        performance_monitor* perf = nullptr)
+        : sc_module(n), clk("clk", 1, SC_NS), io("io_drv", 3, IO_TASK_PINCODE, threads, mon, perf),
           synch("synch"), dev("dev"), script(s)
     {
+        if (perf)
+            perf->clock(clk);
         io.clock(clk);
         dev.clock(clk);
         io.connect_synch(&synch);
@@ -721,6 +725,88 @@ TEST(IoTask, AddressEncodingRoundTrip)
     EXPECT_EQ(a, 0x3FFEFFu);
     EXPECT_EQ(io_task::sending_pincode(uint32_t(a)), make_pincode(255, 15));
     EXPECT_EQ(io_task::receiving_pincode(uint32_t(a)), make_pincode(254, 15));
+}
+
+// What the I/O task tells the performance monitor, seen after each step:
+// each request's type while it is with the device (1 write, 2 read) and busy;
+// 5 and busy on RUN and RESUME of a response fetch; 0 but still busy on
+// PAUSE (the preempting task marks its own work); 3 for a response, 4 for a
+// write fetch; 0 and idle when a piece of work ends. The busy mark is the
+// I/O task's own (owner 0xFFFFFFFF). Counts: the monitor samples two deltas
+// after every edge: state 1 at 0 and 1 ns, 2 at 2 and 3 ns, 5 at 7 ns only
+// (the RUN and the PAUSE of 4 ns both come before that edge's sample), 4 at
+// 11 ns; busy from 0 to 7 ns (the pause included) and at 11 ns.
+TEST(IoTask, ReportsItsStatesToThePerformanceMonitor)
+{
+    ChildResult r = run_child([] {
+        setenv("SC_COPYRIGHT_MESSAGE", "DISABLE", 1);
+        std::ostringstream log; // with a log the monitor counts busy edges
+        static performance_monitor* perf;
+        performance_monitor book("perf", 4, 1, &log, nullptr);
+        perf = &book;
+        auto state = [](const char* what) {
+            std::ostringstream o;
+            o << what << " " << perf->iotask_DB[3].type << (perf->pe_DB[3].idle ? " idle" : " busy");
+            note(o.str());
+        };
+        Rig rig("top", [state](Rig& g) {
+            static std::vector<soc_comm_nfo_type> soc{write_to(3, 2), write_to(4, 3, 0x1FFFFF, READ)};
+            static word_queue_type q{0x32};
+            g.cmd(RUN, START_REQUEST, 2, make_pincode(5, 2), &soc);
+            wait(SC_ZERO_TIME); // the sending process has handed the write over
+            state("write");
+            g.edges(2);
+            g.dev.finish();
+            wait(SC_ZERO_TIME);
+            state("read");
+            g.edges(2);
+            g.dev.finish();
+            wait(SC_ZERO_TIME);
+            state("requests sent");
+            g.notice(READY, READ_DATA_READY, 2, 0, &q, nullptr, "read response data ready");
+            g.cmd(RUN, READ_DATA_READY, 2);
+            state("fetch");
+            g.cmd(PAUSE, READ_DATA_READY, 2);
+            state("pause");
+            g.edges(3);
+            g.cmd(RESUME, READ_DATA_READY, 2);
+            state("resume");
+            g.edges(4);
+            state("fetched");
+            g.cmd(RUN, START_RESPONSE, 1, make_pincode(3, 1));
+            state("response");
+            wait(SC_ZERO_TIME);
+            state("responded");
+            g.cmd(RUN, WRITE_DATA_READY, 1);
+            state("write fetch");
+            g.edges(3);
+            state("write fetched");
+        }, 10, nullptr, &book);
+        sc_start(20, SC_NS);
+        for (const std::string& l : io_log())
+            if (l.find(" dev ") == std::string::npos && l.find(" synch ") == std::string::npos)
+                std::cout << l << "\n";
+        std::cout << "counts";
+        for (unsigned s = 0; s < performance_monitor::IOTASK_STATES; ++s)
+            std::cout << " " << book.iotask_DB[3].count[s];
+        std::cout << " busy " << book.pe_DB[3].count << " owner " << std::hex << book.pe_DB[3].owner
+                  << "\n";
+    });
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.out, lines({
+                         "0 s write 1 busy",
+                         "2 ns read 2 busy",
+                         "4 ns requests sent 0 idle",
+                         "4 ns fetch 5 busy",
+                         "4 ns pause 0 busy",
+                         "7 ns resume 5 busy",
+                         "11 ns fetched 0 idle",
+                         "11 ns response 3 busy",
+                         "11 ns responded 0 idle",
+                         "11 ns write fetch 4 busy",
+                         "14 ns write fetched 0 idle",
+                         "counts 0 2 2 0 1 1 busy 9 owner ffffffff",
+                     }));
 }
 
 } // namespace

@@ -509,4 +509,39 @@ TEST(PeTwoElements, TransferCutByInitializeIsSentAgain)
     EXPECT_EQ(out.find("Error"), std::string::npos) << out;
 }
 
+// The trace of a traced element is written relative to the iteration's
+// start: after the flush and set_offset_time the second iteration's
+// synchronizer, monitor and OCP lines are those of the first, byte for byte
+// (the watcher's lines, in absolute time, are left out of the comparison).
+TEST(PeTwoElements, TraceTimesRestartWithTheIteration)
+{
+    ChildResult r = run_platform([] {
+        Platform p(true);
+        p.map();
+        sc_start(30, SC_NS);
+        p.next_iteration(1, true);
+        std::cout << "\n--- ";
+        p.map();
+        sc_start(30, SC_NS);
+    });
+    EXPECT_EQ(r.exit_code, 0);
+    auto trace = [](const std::string& s) {
+        std::istringstream in(s);
+        std::string line, kept;
+        while (std::getline(in, line))
+            if (line.find(" PE0 ") == std::string::npos && line.find(" PE1 ") == std::string::npos)
+                kept += line + "\n";
+        return kept;
+    };
+    const std::string out = r.out;
+    const size_t cut = out.find("\n--- ");
+    ASSERT_NE(cut, std::string::npos) << out;
+    const std::string first = trace(out.substr(0, cut)), second = trace(out.substr(cut + 5));
+    EXPECT_NE(first.find("      4 ns     |OCP| PE_TL10.io_dev.master: sent BURST request."),
+              std::string::npos) << first;
+    EXPECT_NE(first.find("       0 s           synchronizer: READY from task(1,0) received."),
+              std::string::npos) << first;
+    EXPECT_EQ(second, first);
+}
+
 } // namespace
