@@ -197,4 +197,37 @@ TEST(ElementBench, JobEndingOnTheEdgeOfAMoreUrgentReleaseEnds)
     }
 }
 
+// L (period 50, 10 cycles) asks for resource 0 on edge 3, the edge on which
+// H (period 10, 2 cycles) is released and preempts it; M (period 20, 1
+// cycle) is released on edge 4. When H's step comes first, L still takes
+// its running step on edge 3 and its grant reaches the scheduler after H
+// took over: the running record stays H, so M waits (20 is not below 10)
+// instead of starting beside H. H ends on 5, M runs and ends on 6, L
+// resumes and ends on 13 (edges 1-3 and 7-13), in either process order.
+TEST(ElementBench, GrantForATaskPausedOnTheSameEdgeKeepsTheRunningRecord)
+{
+    for (bool h_first : { false, true }) {
+        ChildResult r = in_child([h_first] {
+            std::vector<TaskSpec> specs{ { 0, 1, 50, 50, 10, 0 }, { 1, 1, 10, 10, 2, 3 },
+                                         { 2, 1, 20, 20, 1, 4 } };
+            if (h_first)
+                std::swap(specs[0], specs[1]);
+            Element e(3, specs, {}, false);
+            e.task(0, 1)->new_resource_requirement(0, 2, 3);
+            sc_start(4500, SC_PS);
+            std::cout << e.active().tk.tnum << "," << e.active().Q.size() << "," << e.taskID.read()
+                      << "," << e.appID.read() << "|";
+            sc_start(8, SC_NS);
+            std::cout << e.active().tk.tnum << "," << e.active().Q.size();
+            sc_start(1, SC_NS);
+            std::cout << e.app_log.str();
+        });
+        EXPECT_EQ(r.out, std::string("17,2,1,2|16,0") + app_header
+                             + "\n      5 ns     Task graph app1 (AppID 1) completed."
+                               "\n      6 ns     Task graph app2 (AppID 2) completed."
+                               "\n     13 ns     Task graph app0 (AppID 0) completed.")
+            << "H constructed first: " << h_first;
+    }
+}
+
 } // namespace
