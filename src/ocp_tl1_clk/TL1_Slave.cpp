@@ -224,8 +224,12 @@ void TL1_Slave<TdataCl>::process_request(request_type& req)
                 send_write_data_ready(t, r.counter);
             }
         }
-        if (m_write_dataQ[t].size() >= slave_buffer_size)
+        // the thread is busy from the word that fills its queue
+        if (m_write_dataQ[t].size() >= slave_buffer_size && !ocp_thread_bit(m_curSThreadBusy, t)) {
+            m_curSThreadBusy |= (1u << t);
+            publish_thread_busy();
             m_threadBusy.notify();
+        }
         if (performance_mon)
             performance_mon->update_data_memory(1, 1, pe);
     } else if (req.MCmd == OCP_MCMD_IDLE) {
@@ -395,43 +399,38 @@ void TL1_Slave<TdataCl>::data_HS_thread_process()
     }
 }
 
-// Sets the bit of every thread whose write queue is at the buffer size and
-// clears the others; publishes a changed mask.
 template <class TdataCl>
-void TL1_Slave<TdataCl>::update_thread_busy()
+void TL1_Slave<TdataCl>::publish_thread_busy()
 {
-    uint32_t mask = 0;
-    for (uint32_t t = 0; t < m_write_dataQ.size() && t < 32; ++t)
-        if (m_write_dataQ[t].size() >= slave_buffer_size)
-            mask |= (1u << t);
-    if (mask == m_curSThreadBusy)
-        return;
-    bool cleared = (m_curSThreadBusy & ~mask) != 0;
-    m_curSThreadBusy = mask;
     if (m_sthreadbusy)
         tpP->putNextSThreadBusy(m_curSThreadBusy);
     if (m_sdatathreadbusy)
         tpP->putNextSDataThreadBusy(m_curSThreadBusy);
-    if (cleared)
-        m_threadClear.notify();
 }
 
 template <class TdataCl>
 void TL1_Slave<TdataCl>::clear_threadbit_process()
 {
-    sc_event_or_list edge_or_busy;
-    edge_or_busy |= clock.posedge_event();
-    edge_or_busy |= m_threadBusy;
     while (true) {
         wait(m_threadBusy);
-        // decided two deltas later, once the engine and the driver have acted
-        while (true) {
+        while (m_curSThreadBusy != 0) {
+            // a bit is cleared at the first edge after it was set at which the
+            // thread's queue holds fewer words; looked at once the engine and
+            // the driver have acted
+            wait();
             wait(SC_ZERO_TIME);
             wait(SC_ZERO_TIME);
-            update_thread_busy();
-            if (m_curSThreadBusy == 0)
-                break;
-            wait(edge_or_busy);
+            bool cleared = false;
+            for (uint32_t t = 0; t < m_write_dataQ.size() && t < 32; ++t) {
+                if (ocp_thread_bit(m_curSThreadBusy, t) && m_write_dataQ[t].size() < slave_buffer_size) {
+                    m_curSThreadBusy &= ~(1u << t);
+                    cleared = true;
+                }
+            }
+            if (cleared) {
+                publish_thread_busy();
+                m_threadClear.notify();
+            }
         }
     }
 }

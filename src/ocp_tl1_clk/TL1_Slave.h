@@ -8,8 +8,9 @@
 // (delta 0). Drivers read and fill the shared queues one delta after the
 // edge, so a word queued here at an edge is seen by the driver at that edge,
 // and what the driver queues is seen here at the next edge, whatever the
-// kernel's order of processes. The thread-busy bits are decided two deltas
-// after the edge, from the queues as the engine and the driver left them.
+// kernel's order of processes. A thread-busy bit is set by the word that
+// fills the thread's queue and cleared two deltas after a later edge, from
+// the queue as the engine and the driver left it.
 #pragma once
 
 #include <cstdint>
@@ -122,7 +123,7 @@ private:
 
     void check_thread(uint32_t t, const char* where);
     [[noreturn]] void failed_check(const char* where, const char* condition);
-    void update_thread_busy();
+    void publish_thread_busy();          // m_curSThreadBusy to the channel's masks
 };
 
 extern template class TL1_Slave<OCP_TL1_DataCl<unsigned int, unsigned int> >;

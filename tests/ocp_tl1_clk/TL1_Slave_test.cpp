@@ -190,6 +190,50 @@ TEST(OcpSlave, BusyThreadWithholdsTheAccept)
     EXPECT_EQ(r.out, "2 0 F@21 2 2");
 }
 
+// Samples a channel's SThreadBusy and SDataThreadBusy masks one delta after
+// each rising edge.
+struct mask_probe : sc_module {
+    OCP_TL1_Channel<ocp_dc>& ch;
+    sc_in<bool> clock;
+    std::ostringstream seen;
+    SC_HAS_PROCESS(mask_probe);
+    mask_probe(sc_module_name n, OCP_TL1_Channel<ocp_dc>& c) : sc_module(n), ch(c), clock("clock")
+    {
+        SC_THREAD(run);
+        sensitive << clock.pos();
+    }
+    void run()
+    {
+        while (true) {
+            wait();
+            wait(SC_ZERO_TIME);
+            seen << edge_now() << ":" << ch.getSThreadBusy() << "/" << ch.getSDataThreadBusy() << " ";
+        }
+    }
+};
+
+// The word that fills a thread's queue sets its bit at once: the master sees
+// it from the next edge, even though the driver takes the word one delta
+// after the edge at which it was filed; the release clears it at that next
+// edge, seen one edge later. Buffer of 1 word, words filed at 3 and 5.
+TEST(OcpSlave, FullQueueMarksTheThreadBusyFromTheNextEdge)
+{
+    ChildResult r = run_child([] {
+        ocp_map m = good_params();
+        m["sthreadbusy"] = "i:1";
+        m["sdatathreadbusy"] = "i:1";
+        ocp_bench b(m);
+        mask_probe probe("probe", b.chAB);
+        probe.clock(b.clk);
+        b.B.set_slave_buffer_size(1);
+        b.DA.runs.push_back(test_driver::make_write(1, 2, 0x100, 0));
+        sc_start(9, SC_NS);
+        std::cout << probe.seen.str() << b.DB.writes[1].size();
+    });
+    ASSERT_EQ(r.exit_code, 0) << r.out;
+    EXPECT_EQ(r.out, "0:0/0 1:0/0 2:0/0 3:0/0 4:2/2 5:0/0 6:2/2 7:0/0 8:0/0 2");
+}
+
 // Message errors of the slave.
 TEST(OcpSlave, MessageErrors)
 {
