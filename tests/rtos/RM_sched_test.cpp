@@ -18,7 +18,7 @@ namespace {
 
 using namespace sc_core;
 using bench::Element;
-using bench::TaskSpec;
+using bench::TaskDef;
 
 const char* const app_header = "\nApplication Profile \n\nPlatform Architecture: 0\n";
 
@@ -176,10 +176,10 @@ TEST(ElementBench, JobEndingOnTheEdgeOfAMoreUrgentReleaseEnds)
 {
     for (bool h_first : { false, true }) {
         ChildResult r = in_child([h_first] {
-            std::vector<TaskSpec> specs{ { 0, 1, 100, 100, 5, 0 }, { 1, 1, 10, 10, 2, 5 } };
+            std::vector<TaskDef> defs{ { 0, 1, 100, 100, 5, 0 }, { 1, 1, 10, 10, 2, 5 } };
             if (h_first)
-                std::swap(specs[0], specs[1]);
-            Element e(2, specs, {}, false);
+                std::swap(defs[0], defs[1]);
+            Element e(2, defs, {}, false);
             std::ostringstream util;
             e.perf->set_logFile(&util);  // busy edges are counted only with a log
             sc_start(6500, SC_PS);
@@ -208,11 +208,11 @@ TEST(ElementBench, GrantForATaskPausedOnTheSameEdgeKeepsTheRunningRecord)
 {
     for (bool h_first : { false, true }) {
         ChildResult r = in_child([h_first] {
-            std::vector<TaskSpec> specs{ { 0, 1, 50, 50, 10, 0 }, { 1, 1, 10, 10, 2, 3 },
+            std::vector<TaskDef> defs{ { 0, 1, 50, 50, 10, 0 }, { 1, 1, 10, 10, 2, 3 },
                                          { 2, 1, 20, 20, 1, 4 } };
             if (h_first)
-                std::swap(specs[0], specs[1]);
-            Element e(3, specs, {}, false);
+                std::swap(defs[0], defs[1]);
+            Element e(3, defs, {}, false);
             e.task(0, 1)->new_resource_requirement(0, 2, 3);
             sc_start(4500, SC_PS);
             std::cout << e.active().tk.tnum << "," << e.active().Q.size() << "," << e.taskID.read()

@@ -25,7 +25,7 @@
 
 namespace bench {
 
-struct TaskSpec {
+struct TaskDef {
     unsigned app, task, period, deadline, exec, offset;
 };
 
@@ -54,7 +54,7 @@ struct Element {
 
     // Tasks are constructed in list order (which is also the kernel's order
     // of their clock steps); trace=true adds the trace monitor.
-    Element(unsigned apps, const std::vector<TaskSpec>& specs, const std::vector<Edge>& edges,
+    Element(unsigned apps, const std::vector<TaskDef>& defs, const std::vector<Edge>& edges,
             bool use_edf, bool trace = false)
         : dm(apps)
     {
@@ -62,7 +62,7 @@ struct Element {
             std::memset(&dm[a], 0, sizeof dm[a]);
             std::snprintf(dm[a].name, sizeof dm[a].name, "app%u", a);
         }
-        for (const TaskSpec& s : specs) {
+        for (const TaskDef& s : defs) {
             dm[s.app].task[s.task] = true;
             if (s.task > dm[s.app].maxID)
                 dm[s.app].maxID = s.task;
@@ -96,7 +96,7 @@ struct Element {
         sched->connect_app(container);
         sched->connect_iodrv(io);
 
-        for (const TaskSpec& s : specs) {
+        for (const TaskDef& s : defs) {
             std::string name = "T" + std::to_string(s.task) + "_" + std::to_string(s.app);
             PerTask* t = new PerTask(name.c_str(), s.app, s.task, s.app, s.period, s.deadline,
                                      s.offset, &app_log, false, perf);
