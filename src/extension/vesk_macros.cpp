@@ -56,22 +56,6 @@ void element_address(const parser& p, uint32_t pe, uint32_t& lo, uint32_t& hi, c
 
 } // namespace
 
-void vesk_macros::read_map_from_file(const std::string& filename,
-                                     std::map<std::string, std::string>& myParamMap)
-{
-    std::ifstream in(filename);
-    if (!in.is_open()) {
-        std::cout << "\n*** Error in vesk_macros::read_map_from_file():"
-                  << " Cannot open " << filename << "\n";
-        vesk_error_exit();
-    }
-    std::string name;
-    std::string value;
-    while (in >> name >> value)
-        myParamMap.insert({ name, value });
-    in.close();
-}
-
 pe_data_type vesk_macros::get_pe_data(uint32_t pe, const parser& p)
 {
     const module_block_type* block = p.module_search("peID", pe);

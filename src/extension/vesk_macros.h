@@ -48,8 +48,8 @@ public:
     // Reads an OCP parameter file: whitespace-separated name/value tokens
     // in pairs. A name given twice keeps its first value; a last name
     // without a value is ignored. A file that cannot be opened ends the run.
-    void read_map_from_file(const std::string& filename,
-                            std::map<std::string, std::string>& myParamMap);
+    static void read_map_from_file(const std::string& filename,
+                                   std::map<std::string, std::string>& myParamMap);
 
     // The configuration block of element pe; a missing block or entry ends
     // the run.

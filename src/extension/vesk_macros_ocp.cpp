@@ -1,0 +1,24 @@
+// The OCP parameter file reader of vesk_macros, in a file of its own so that
+// it can be built without the rest of the model.
+#include "extension/vesk_macros.h"
+
+#include <fstream>
+#include <iostream>
+
+#include "rtos/vesk_exit.h"
+
+void vesk_macros::read_map_from_file(const std::string& filename,
+                                     std::map<std::string, std::string>& myParamMap)
+{
+    std::ifstream in(filename);
+    if (!in.is_open()) {
+        std::cout << "\n*** Error in vesk_macros::read_map_from_file():"
+                  << " Cannot open " << filename << "\n";
+        vesk_error_exit();
+    }
+    std::string name;
+    std::string value;
+    while (in >> name >> value)
+        myParamMap.insert({ name, value });
+    in.close();
+}
