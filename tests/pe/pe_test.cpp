@@ -395,10 +395,19 @@ TEST(PeTwoElements, SchedulerSwitching)
         p.pe1.set_scheduler(1);
         EXPECT_TRUE(wired(p.pe1, p.pe1.edf_sched));
         p.map();
-        sc_start(30, SC_NS);
+        // while PE0's I/O task sends and PE1's fetches, EDF holds them running
+        // and RM has neither a running task nor a ready list
+        sc_start(6, SC_NS);
+        for (PE_TL1* e : {&p.pe0, &p.pe1})
+            std::cout << "\nPE" << e->pe_id << " edf 0x" << std::hex << e->edf_sched->tk.tnum << " rm 0x"
+                      << e->rm_sched->tk.tnum << std::dec << " " << e->rm_sched->Q.size();
+        sc_start(24, SC_NS);
     });
     EXPECT_EQ(r.exit_code, 0);
-    EXPECT_EQ(r.out, ONE_TRANSFER);
+    std::string expected = ONE_TRANSFER;
+    const std::string at = "\n5 ns PE1 IO 5";
+    expected.insert(expected.find(at) + at.size(), "\nPE0 edf 0xffffffff rm 0x0 0\nPE1 edf 0xffffffff rm 0x0 0");
+    EXPECT_EQ(r.out, expected);
 }
 
 // A scheduler kind other than 0 or 1 is refused with its text, exit status 1.
