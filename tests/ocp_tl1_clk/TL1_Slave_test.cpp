@@ -234,6 +234,31 @@ TEST(OcpSlave, FullQueueMarksTheThreadBusyFromTheNextEdge)
     EXPECT_EQ(r.out, "0:0/0 1:0/0 2:0/0 3:0/0 4:2/2 5:0/0 6:2/2 7:0/0 8:0/0 2");
 }
 
+// A response RUN may come before its words: the response phase starts with
+// an empty queue and plays each word back as the driver puts it in, then
+// reports FINISHED once all announced words are out.
+TEST(OcpSlave, ResponseWordsThatComeLater)
+{
+    ChildResult r = run_child([] {
+        ocp_bench b(good_params());
+        word_queue_type* q = new word_queue_type;
+        b.DB.at_edge.push_back({ 2, new io_message_type{ RUN, RESPONSE, false, 0, 3, q, nullptr, nullptr } });
+        sc_start(6, SC_NS);   // phase started at 3, nothing to send yet
+        q->push_back(0x11);   // between the edges 5 and 6
+        sc_start(6, SC_NS);
+        q->push_back(0x22);   // between the edges 11 and 12
+        q->push_back(0x33);
+        sc_start(20, SC_NS);
+        std::cout << notes_of(b.DB) << "|";
+        for (uint32_t w : b.DA.responses[0])
+            std::cout << std::hex << w << " ";
+    });
+    ASSERT_EQ(r.exit_code, 0) << r.out;
+    // words sent at 6, 12 and 14 (every second edge); FINISHED once the last
+    // has had its edge on the channel
+    EXPECT_EQ(r.out, "17/3 t0 n0 @15\n|11 22 33 ");
+}
+
 // Message errors of the slave.
 TEST(OcpSlave, MessageErrors)
 {
