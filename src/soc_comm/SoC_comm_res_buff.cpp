@@ -15,6 +15,10 @@ SoC_comm_res_buff::SoC_comm_res_buff(sc_module_name name) : abs_comm_buff(name)
     dont_initialize();
 }
 
+// A run may stop with a bus or link still held; nobody else frees those
+// messages.
+SoC_comm_res_buff::~SoC_comm_res_buff() { initialize(); }
+
 void SoC_comm_res_buff::initialize()
 {
     // Queues of a transfer that reached its destination belong to the

@@ -15,6 +15,8 @@ public:
 
     SC_HAS_PROCESS(SoC_comm_res_buff);
     explicit SoC_comm_res_buff(sc_core::sc_module_name name);
+    // Drops what is still held, as initialize does.
+    ~SoC_comm_res_buff() override;
 
     // Drop every held transfer (and the queues of those not yet delivered).
     void initialize() override;

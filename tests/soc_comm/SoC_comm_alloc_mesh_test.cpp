@@ -98,6 +98,8 @@ TEST_P(SoCCommAllocMeshRoute, RoutesXFirstOneLinkAtATime)
                         held += v;
             if (held != c.busy.size() + 1)
                 std::cout << " held=" << held;
+            // the buffer's pass drops the entry when it hands it back
+            rig.buff.buffer.clear();
             if (msg->now == msg->to)
                 break;
             std::cout << " ";
@@ -148,6 +150,7 @@ TEST(SoCCommAllocMesh, LargestMeshRoutesCornerToCorner)
         rig.mesh.comm_allocate(msg);
         int hops = 1;
         while (msg->comm == GRANTED && msg->now != msg->to && hops < 100) {
+            rig.buff.buffer.clear();
             msg->comm = READY;
             rig.mesh.comm_allocate(msg);
             ++hops;

@@ -1,3 +1,5 @@
+#include <malloc.h>
+
 #include <functional>
 #include <iostream>
 #include <map>
@@ -241,3 +243,58 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<BuffErrorCase>& i) { return std::string(i.param.name); });
 
 } // namespace
+
+namespace {
+
+// Bytes the program holds on the heap.
+size_t heap_in_use() { return mallinfo2().uordblks; }
+
+// Bytes left behind by building a buffer, holding one transfer short of its
+// destination (with a megabyte of addresses, far above the kernel's own
+// bookkeeping) and one delivered (whose queues the test, as the destination,
+// frees itself), and destroying the buffer.
+size_t left_behind(bool hold)
+{
+    const size_t before = heap_in_use();
+    static int round = 0;
+    SoC_comm_res_buff* b = new SoC_comm_res_buff(("CSL_buff_" + std::to_string(round++)).c_str());
+    noc_message_type* mid = make_transfer(0, 3, WRITE, 4, 0x10);
+    mid->now = 2;
+    mid->comm = GRANTED;
+    mid->addrQ->resize(1 << 18);
+    noc_message_type* last = make_transfer(0, 3, WRITE, 4, 0x20);
+    last->now = 3;
+    last->comm = GRANTED;
+    word_queue_type* dest_addrQ = last->addrQ;
+    word_queue_type* dest_dataQ = last->dataQ;
+    if (hold) {
+        b->buffer.push_back(mid);
+        b->buffer.push_back(last);
+    } else {
+        delete mid->addrQ;
+        delete mid->dataQ;
+        delete mid;
+        delete last;
+    }
+    delete b;
+    delete dest_addrQ;
+    delete dest_dataQ;
+    return heap_in_use() - before;
+}
+
+} // namespace
+
+// Destroying the buffer drops the transfers it still holds, with the queues
+// of those short of their destination, as initialize does: nothing is left
+// behind at the end of a run that stopped with a bus or link held.
+TEST(SoCCommResBuff, DestructorDropsHeldTransfers)
+{
+    ChildResult r = run_child([] {
+        left_behind(false);
+        const size_t empty = left_behind(false);
+        const size_t held = left_behind(true);
+        std::cout << (held < empty + 65536 ? "none" : "leak") << " " << held << " " << empty;
+    });
+    ASSERT_EQ(r.exit_code, 0) << r.out;
+    EXPECT_NE(r.out.find("none"), std::string::npos) << r.out;
+}
