@@ -350,6 +350,23 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   "\n*** Error in io_task::fetch_response_data()@top.io_drv : Package ID check sum "
                   "error. Expected 82 got 83\n"},
+        // a paused response fetch keeps the first word as the check value
+        ErrorCase{"ResponseWordDiffersAfterResume",
+                  [](Rig& g) {
+                      static std::vector<soc_comm_nfo_type> soc{write_to(3, 3, 0x1FFFFF, READ)};
+                      static word_queue_type q{0x32, 0x32, 0x33};
+                      g.cmd(RUN, START_REQUEST, 2, make_pincode(5, 2), &soc);
+                      g.notice(READY, READ_DATA_READY, 2, 0, &q, nullptr);
+                      g.cmd(RUN, READ_DATA_READY, 2);
+                      g.edges(2);
+                      wait(SC_ZERO_TIME);
+                      wait(SC_ZERO_TIME);
+                      g.cmd(PAUSE, READ_DATA_READY, 2);
+                      g.edges(3);
+                      g.cmd(RESUME, READ_DATA_READY, 2);
+                  },
+                  "\n*** Error in io_task::fetch_response_data()@top.io_drv : Package ID check sum "
+                  "error. Expected 50 got 51\n"},
         ErrorCase{"MoreResponseWordsThanExpected",
                   [](Rig& g) {
                       // a read of 1 word answered by 2 equal words
@@ -806,6 +823,36 @@ TEST(IoTask, ReportsItsStatesToThePerformanceMonitor)
                          "11 ns write fetch 4 busy",
                          "14 ns write fetched 0 idle",
                          "counts 0 2 2 0 1 1 busy 9 owner ffffffff",
+                     }));
+}
+
+// A PAUSE noticed after the word that completed the transfer: the paused run
+// still resolves the edge (receiving 3, sending 5 of app 1) with its
+// NEXT_WRITE_DATA and sends no "IO task finished"; the resumed run (RESUME
+// at 4 ns) finds nothing left, sends NEXT_WRITE_DATA and the finish one edge
+// later, and no second external finish. Words are read at 0 s and 1 ns.
+TEST(IoTask, PauseAfterTheLastWordOfAWrite)
+{
+    ChildResult r = run_rig([](Rig& g) {
+        static word_queue_type d{0, 1}, a(2, 0x10305);
+        g.notice(READY, WRITE_DATA_READY, 1, 2, &d, &a, "write data ready");
+        g.cmd(RUN, WRITE_DATA_READY, 1);
+        g.edges(2);
+        wait(SC_ZERO_TIME);
+        wait(SC_ZERO_TIME);
+        note("pause");
+        g.cmd(PAUSE, WRITE_DATA_READY, 1);
+        g.edges(3);
+        g.cmd(RESUME, WRITE_DATA_READY, 1);
+    });
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.out, lines({
+                         "0 s synch READY type=4 thr=1 tper=1 tdl=1 (write data ready)",
+                         "1 ns pause",
+                         "2 ns synch EXT_FINISHED tnum=0x31 from=0x51 (external task finished)",
+                         "2 ns dev SET_FLAG type=6 thr=1",
+                         "5 ns dev SET_FLAG type=6 thr=1",
+                         "5 ns synch comm=17 tnum=0xffffffff (IO task finished)",
                      }));
 }
 
