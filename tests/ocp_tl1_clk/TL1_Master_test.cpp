@@ -226,3 +226,52 @@ TEST(OcpMaster, BusyThreadNoticeAndWait)
 }
 
 } // namespace
+
+namespace {
+
+// initialize re-arms every thread: a word that came while the driver had
+// not asked for the next notice is dropped with the queue, and the next
+// response word is announced at once. A read handed at edge e has its
+// response at A at e + 4 (request out at e+1, read at e+2, answered then,
+// response out at e+3): at 5, then without a notice for the second read,
+// and at 34 for the read handed at 30.
+TEST(OcpMaster, InitializeArmsEveryThreadAgain)
+{
+    ChildResult r = run_child([] {
+        ocp_bench b(good_params());
+        b.DA.take_words = false;
+        b.DA.runs.push_back(test_driver::make_read(0, 1, 0x10));
+        b.DA.runs.push_back(test_driver::make_read(0, 1, 0x14));
+        sc_start(30, SC_NS);
+        std::cout << b.DA.of(READY, READ_DATA_READY).size() << " " << b.A.pMaster->m_respDataQ[0].size() << " ";
+        b.A.pMaster->initialize();
+        std::cout << b.A.pMaster->m_respDataQ[0].size() << " ";
+        b.DA.runs.push_back(test_driver::make_read(0, 1, 0x18));
+        sc_start(20, SC_NS);
+        for (auto& n : b.DA.of(READY, READ_DATA_READY))
+            std::cout << "R@" << n.edge << " ";
+        std::cout << b.A.pMaster->m_respDataQ[0].size();
+    });
+    ASSERT_EQ(r.exit_code, 0) << r.out;
+    EXPECT_EQ(r.out, "1 2 0 R@5 R@34 1");
+}
+
+// A response whose SThreadID is not below the master's threads ends the run
+// when the master reads it, never indexing past its queues.
+TEST(OcpMaster, ResponseThreadOutOfRange)
+{
+    ChildResult r = run_child([] {
+        ocp_bench b(good_params());
+        sc_start(2, SC_NS);
+        OCPResponseGrp<unsigned> rsp;
+        rsp.SResp = OCP_SRESP_DVA;
+        rsp.SThreadID = 4;
+        b.chAB.startOCPResponse(rsp);
+        sc_start(5, SC_NS);
+    });
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.out, "\n*** Error in TL1_Master::response_thread_process()@A.master: The SThreadID of a response"
+                     " (4) is not below the threads-parameter (4).\n");
+}
+
+} // namespace
