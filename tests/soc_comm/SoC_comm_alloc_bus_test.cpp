@@ -27,10 +27,10 @@ struct bus_rig {
     SoC_comm_alloc_bus bus;
     test_comm_driver drv;
 
-    explicit bus_rig(bool files = true)
+    explicit bus_rig(bool files = true, bool screen = false)
         : clk("Clk", 1, SC_NS, 0.5), ni("tl1_ni"), buff("CSL_buff"),
-          sched("scheduler", false, files ? &log : nullptr),
-          bus("alloc_bus", false, files ? &log : nullptr, files ? &cont : nullptr), drv("drv")
+          sched("scheduler", screen, files ? &log : nullptr),
+          bus("alloc_bus", screen, files ? &log : nullptr, files ? &cont : nullptr), drv("drv")
     {
         ni.clock(clk);
         buff.clock(clk);
@@ -92,6 +92,30 @@ TEST(SoCCommAllocBus, ThreeStaggeredRequestsTwoRefusalsAndHandOvers)
               "8 ns RESUME to=2 type=3 thread=2\n"
               "8 ns RUN to=0 from=2 now=0 type=3 thread=2 CSL=3 units=3\n");
     EXPECT_EQ(section(r.out, "count"), "2");
+}
+
+// With screen output on, the allocator and the scheduler write every trace
+// line to standard output too, byte for byte as to the log (the log alone
+// has the header).
+TEST(SoCCommAllocBus, ScreenDumpWritesTheLogLinesToStandardOutput)
+{
+    ChildResult r = run_child([] {
+        bus_rig rig(true, true);
+        rig.drv.at(1, make_transfer(0, 1, WRITE, 4, 0x100, 0));
+        rig.drv.at(2, make_transfer(1, 2, READ, 2, 0x200, 1));
+        sc_start(10, SC_NS);
+        std::cout << "<<log>>" << rig.log.str() << "<<end>>";
+    });
+    ASSERT_EQ(r.exit_code, 0) << r.out;
+    const std::string header = "Commmunication  Profile: Platform Architecture: 0\n";
+    const std::string screen = r.out.substr(0, r.out.find("<<log>>"));
+    EXPECT_EQ(header + screen, section(r.out, "log"));
+    EXPECT_EQ(screen,
+              "\n      1 ns  GRANT            WR    0x00000100   posID=(0,1) \tData transfered from 0 to 1: 4"
+              "\n      2 ns  ***REFUSE*** 1   RD    0x00000200   posID=(1,2) \tData transfered from 1 to 2: 2"
+              "\n      6 ns  BUS RELEASED     WR                 posID=(0,1) \tData transfered from 0 to 1: 4"
+              "\n      6 ns  SCHD RELEASE     RD    0x00000200   posID=(1,2,2)"
+              "\n      8 ns  BUS RELEASED     RD                 posID=(1,2) \tData transfered from 1 to 2: 2");
 }
 
 // initialize(n) clears the refusal count and the bus and writes the next

@@ -28,10 +28,10 @@ struct mesh_rig {
     SoC_comm_alloc_mesh mesh;
     test_comm_driver drv;
 
-    mesh_rig(unsigned int pe_count, unsigned int span, bool files = true)
+    mesh_rig(unsigned int pe_count, unsigned int span, bool files = true, bool screen = false)
         : clk("Clk", 1, SC_NS, 0.5), ni("tl1_ni"), buff("CSL_buff"),
-          sched("scheduler", false, files ? &log : nullptr),
-          mesh("alloc_mesh", pe_count, false, files ? &log : nullptr, files ? &cont : nullptr),
+          sched("scheduler", screen, files ? &log : nullptr),
+          mesh("alloc_mesh", pe_count, screen, files ? &log : nullptr, files ? &cont : nullptr),
           drv("drv")
     {
         mesh.set_span(span);
@@ -250,6 +250,36 @@ TEST(SoCCommAllocMesh, RefusalOnSharedLinkHandOverAndGridSummary)
               "\n\n\nPlatform Architecture: 1\nTime\tContention no.\tPath\tXpos\tYpos\n");
     EXPECT_EQ(section(r.out, "log1"), "\n\nPlatform Architecture: 1\n");
     EXPECT_EQ(section(r.out, "count1"), "0 0");
+}
+
+// With screen output on, the mesh and the scheduler write every trace line
+// to standard output too, byte for byte as to the log: a refusal on link
+// (1, 0), the hand-over at its release, a response labelled "RESP", and a
+// next hop granted inside the pass (1 word: released at 4 + 1 = 5).
+TEST(SoCCommAllocMesh, ScreenDumpWritesTheLogLinesToStandardOutput)
+{
+    ChildResult r = run_child([] {
+        mesh_rig rig(4, 2, true, true);
+        rig.drv.at(1, make_transfer(0, 2, WRITE, 2, 0xa0, 0));
+        rig.drv.at(2, make_transfer(1, 2, READ, 1, 0xb0, 1));
+        rig.drv.at(2, make_transfer(0, 2, RESPONSE, 1, 0xc0, 2));
+        sc_start(8, SC_NS);
+        std::cout << "<<log>>" << rig.log.str() << "<<end>>";
+    });
+    ASSERT_EQ(r.exit_code, 0) << r.out;
+    const std::string header = "Commmunication  Profile: Platform Architecture: 0\n";
+    const std::string screen = r.out.substr(0, r.out.find("<<log>>"));
+    EXPECT_EQ(header + screen, section(r.out, "log"));
+    EXPECT_EQ(screen,
+              "\n      1 ns  GRANT            WR    0x000000a0   posID=(0,2,2)   resID=(1,1,0) "
+              "\n      2 ns  GRANT            RD    0x000000b0   posID=(1,3,2)   resID=(1,1,2) "
+              "\n      2 ns  ***REFUSE*** 1   RESP  0x000000c0   posID=(0,2,2)   resID=(1,1,0) "
+              "\n      4 ns  LINK RELEASED       WR              posID=(0,2,2)   resID=(1,1,0) "
+              "\n      4 ns  SCHD RELEASE     RESP  0x000000c0   posID=(0,2,2)"
+              "\n      4 ns  LINK RELEASED       RD              posID=(1,3,2)   resID=(1,1,2) "
+              "\n      4 ns  GRANT            RD    0x000000b0   posID=(1,2,2)   resID=(0,2,1) "
+              "\n      5 ns  LINK RELEASED     RESP              posID=(0,2,2)   resID=(1,1,0) "
+              "\n      5 ns  LINK RELEASED       RD              posID=(1,2,2)   resID=(0,2,1) ");
 }
 
 struct SummaryCase {
