@@ -305,6 +305,24 @@ TEST(ModelRun, SkippedUserDrivenRunExitsWithOne)
               std::string::npos);
 }
 
+// The pincode keeps the application in 4 bits: a 17th task graph is
+// rejected before anything is built.
+TEST(ModelRun, SeventeenApplicationsAreRejected)
+{
+    TempDir dir;
+    copy_platform(dir.path());
+    Args args{ "-app" };
+    for (int i = 0; i < 17; ++i)
+        args.push_back("mp3.tg");
+    for (const char* w : { "-rsc", "GPP0.rsc", "ASIC0.rsc", "-cmm", "comm.cmm", "-prt", "arch.prt",
+                           "ocp.params", "2", "1000" })
+        args.push_back(w);
+    ChildResult r = run_vesk(dir.path(), args);
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.out, banner() + "\n*** Error in command line: 17 task-graph files given; at most 16 "
+                                "applications are supported.\n");
+}
+
 // A count of 0 builds the model and runs no iteration.
 TEST(ModelRun, CountZeroBuildsTheModelOnly)
 {
