@@ -394,6 +394,10 @@ INSTANTIATE_TEST_SUITE_P(
         // No communication file: the model has no transfer sizes.
         ModelFault{ "NoCommunicationFile", "", "", {},
                     "\n*** FATAL ERROR in CMM parser::getDataDB() : Index out of range.\n" },
+        // The largest count is refused at once, before tables of that size.
+        ModelFault{ "HugeElementCount", "", "", { "ocp.params", "4294967295", "1000" },
+                    "\n*** Error in confifuration file: No module-declaration found PE2. Usage: "
+                    "''peID'' = 2\n" },
         // Processor type 2 with two resource files.
         ModelFault{ "UnknownProcessorType", "processor = 1", "processor = 2",
                     { "ocp.params", "2", "1000" },

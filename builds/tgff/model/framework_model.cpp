@@ -75,6 +75,14 @@ void framework_model::build(run_settings& s, input_readers& r, vesk_macros& m)
         vesk_error_exit();
     }
 
+    // Every element needs its configuration block. An element count beyond
+    // the blocks is reported before any table of that size is made.
+    uint32_t declared = 0;
+    while (declared < s.PEcount && r.scanPrt.module_search("peID", declared) != nullptr)
+        ++declared;
+    if (declared < s.PEcount)
+        m.get_pe_data(declared, r.scanPrt); // ends the run with the missing-block error
+
     dependency = new dependency_control(m.copy_db(r.scanApp), app_count, s.app_screen_dump,
                                         s.app_logfile);
     dependency->single_cycle(s.single_app_cycle);
