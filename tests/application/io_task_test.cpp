@@ -734,6 +734,42 @@ TEST(IoTask, InitializeDropsAResponseUnderWay)
                      }));
 }
 
+// A read whose responses never came before the end of the iteration: after
+// initialize its response record is idle, so the next iteration's read on
+// the same thread goes out instead of ending the run with the outstanding-
+// read error. The rig's second run starts at 3 ns.
+TEST(IoTask, InitializeForgetsAnOutstandingRead)
+{
+    ChildResult r = run_child([] {
+        setenv("SC_COPYRIGHT_MESSAGE", "DISABLE", 1);
+        static std::vector<soc_comm_nfo_type> soc{write_to(3, 3, 0x1FFFFF, READ)};
+        Rig rig("top", [](Rig& g) {
+            g.cmd(RUN, START_REQUEST, 2, make_pincode(5, 2), &soc);
+            g.edges(2);
+            g.dev.finish();
+        });
+        sc_start(3, SC_NS);
+        rig.io.initialize();
+        rig.dev.initialize();
+        rig.later = [](Rig& g) {
+            g.cmd(RUN, START_REQUEST, 2, make_pincode(5, 2), &soc);
+            g.edges(1);
+            g.dev.finish();
+        };
+        rig.go.notify(SC_ZERO_TIME);
+        sc_start(5, SC_NS);
+        for (const std::string& l : io_log())
+            std::cout << l << "\n";
+    });
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.out, lines({
+                         "0 s dev RUN type=2 thr=2 n=3 data=- addr=120305,120305,120305",
+                         "1 ns synch comm=17 tnum=0xffffffff (IO task finished)",
+                         "3 ns dev RUN type=2 thr=2 n=3 data=- addr=120305,120305,120305",
+                         "4 ns synch comm=17 tnum=0xffffffff (IO task finished)",
+                     }));
+}
+
 // The address encoding and its decode agree for the largest fields the
 // decode keeps (task 255, application 15) on an element at 0x300000.
 TEST(IoTask, AddressEncodingRoundTrip)
