@@ -12,6 +12,8 @@
 // - So an uncontended burst moves one word every two edges: requests start
 //   at T, T+2, T+4, ...; the slave reads them at T+1, T+3, ...
 // - putNext...ThreadBusy at edge T is seen by the other side from T+1 on.
+// - A withdrawn phase (re-initialisation) leaves the channel free at once;
+//   a later accept of it has no effect.
 // - While the channel is in reset no phase can be started. SResetAssert and
 //   SResetDeassert notify ResetStartEvent / ResetEndEvent one delta later.
 // The channel has no process: it compares the times at which phases and
@@ -66,6 +68,11 @@ public:
     }
     void putMRespAccept() override { m_resp.accept(now()); }
     void waitResponseStart() override { wait_start(m_resp); }
+    void withdrawRequestPhases() override
+    {
+        m_req.clear();
+        m_data.clear();
+    }
     uint32_t getSThreadBusy() override { return m_sThreadBusy.get(now()); }
     uint32_t getSDataThreadBusy() override { return m_sDataThreadBusy.get(now()); }
     void putNextMThreadBusy(uint32_t mask) override { m_mThreadBusy.put(mask, now()); }
@@ -92,6 +99,7 @@ public:
     }
     void waitDataHSStart() override { wait_start(m_data); }
     bool startOCPResponse(const OCPResponseGrp<Td>& resp) override { return start(m_resp, resp); }
+    void withdrawResponsePhase() override { m_resp.clear(); }
     uint32_t getMThreadBusy() override { return m_mThreadBusy.get(now()); }
     void putNextSThreadBusy(uint32_t mask) override { m_sThreadBusy.put(mask, now()); }
     void putNextSDataThreadBusy(uint32_t mask) override { m_sDataThreadBusy.put(mask, now()); }
@@ -134,6 +142,12 @@ private:
         sc_core::sc_time t_accept;
         sc_core::sc_event started;   // a phase has been started
 
+        void clear()
+        {
+            full = false;
+            read = false;
+            accepted = false;
+        }
         bool free(const sc_core::sc_time& t) const { return !full || (accepted && t_accept < t); }
         bool accept_seen(const sc_core::sc_time& t) const { return full && accepted && t_accept < t; }
         void accept(const sc_core::sc_time& t)

@@ -31,6 +31,10 @@ public:
     // yet (at once when there is one); call from a thread process.
     virtual void waitResponseStart() = 0;
 
+    // Takes the master's request and data-handshake phases off the channel,
+    // read or not (re-initialisation between iterations).
+    virtual void withdrawRequestPhases() = 0;
+
     // Thread-busy masks, bit t = thread t.
     virtual uint32_t getSThreadBusy() = 0;
     virtual uint32_t getSDataThreadBusy() = 0;

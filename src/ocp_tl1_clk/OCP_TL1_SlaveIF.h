@@ -29,6 +29,10 @@ public:
     // Response phase: started when the channel can take it, else false.
     virtual bool startOCPResponse(const OCPResponseGrp<Td>& resp) = 0;
 
+    // Takes the slave's response phase off the channel, read or not
+    // (re-initialisation between iterations).
+    virtual void withdrawResponsePhase() = 0;
+
     // Thread-busy masks, bit t = thread t.
     virtual uint32_t getMThreadBusy() = 0;
     virtual void putNextSThreadBusy(uint32_t mask) = 0;

@@ -19,7 +19,7 @@ TL1_Master<TdataCl>::TL1_Master(sc_module_name name, unsigned pe_, bool screen_d
       master_buffer_size(16), m_cmdaccept(true), m_must_use_sthreadbusy(false), m_must_use_sdatathreadbusy(false),
       m_mthreadbusy(false), m_must_use_mthreadbusy(false), m_respaccept(true), m_datahandshake(false),
       m_dataaccept(true), m_burstseq(false), m_burstsinglereq(false), m_reqlast(false), m_datalast(false),
-      offset_time(SC_ZERO_TIME), m_generation(0)
+      offset_time(SC_ZERO_TIME), m_generation(0), m_elaborated(false)
 {
     SC_THREAD(request_thread_process);
     sensitive << clock.pos();
@@ -45,6 +45,9 @@ void TL1_Master<TdataCl>::initialize()
     delete pMsgRX_io;
     pMsgRX_io = nullptr;
     ++m_generation;
+    // a phase of the dropped transfer still on the channel goes with it
+    if (m_elaborated)
+        ipP->withdrawRequestPhases();
 }
 
 template <class TdataCl>
@@ -172,6 +175,7 @@ void TL1_Master<TdataCl>::end_of_elaboration()
 
     m_respDataQ.assign(m_threads, word_queue_type());
     m_respNotify.assign(m_threads, true);
+    m_elaborated = true;
 
     if (master_buffer_size == 0) {
         std::ostringstream s;

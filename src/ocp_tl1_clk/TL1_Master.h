@@ -88,6 +88,7 @@ public:
 
 private:
     uint64_t m_generation;               // counts initialize calls
+    bool m_elaborated;                   // the port is bound and the parameters read
 
     void request_thread_process();       // rising edge: issues the held RUN
     void response_thread_process();      // rising edge: polls for responses

@@ -23,7 +23,8 @@ TL1_Slave<TdataCl>::TL1_Slave(sc_module_name name, unsigned pe_, bool screen_dum
       logFile(logFile_), performance_mon(perfmon), m_concurrentDataWaiting(false), m_curSThreadBusy(0),
       m_Reset(false), pMsgRX_io(nullptr), m_threads(1), slave_buffer_size(16), m_datahandshake(false),
       m_dataaccept(true), m_writeresp_enable(false), m_sthreadbusy(false), m_must_use_mthreadbusy(false),
-      m_cmdaccept(true), m_burstseq(false), m_sdatathreadbusy(false), offset_time(SC_ZERO_TIME), m_generation(0)
+      m_cmdaccept(true), m_burstseq(false), m_sdatathreadbusy(false), offset_time(SC_ZERO_TIME), m_generation(0),
+      m_elaborated(false)
 {
     SC_METHOD(slave_reset_method);
     sensitive << tpP.reset_start_event();
@@ -82,6 +83,9 @@ void TL1_Slave<TdataCl>::initialize()
     delete pMsgRX_io;
     pMsgRX_io = nullptr;
     ++m_generation;
+    // a response of the ended iteration still on the channel goes with it
+    if (m_elaborated)
+        tpP->withdrawResponsePhase();
 }
 
 template <class TdataCl>
@@ -113,6 +117,7 @@ void TL1_Slave<TdataCl>::end_of_elaboration()
     m_writeReqReadyQ.assign(m_threads, request_DB_type());
     m_readReqReadyQ.assign(m_threads, request_DB_type());
     m_writeReqAccepts.assign(m_threads, 0);
+    m_elaborated = true;
     if (slave_buffer_size == 0) {
         std::ostringstream s;
         s << "\n*** Error in " << name() << ":" << " slave_buffer_size is zero." << "\n";
@@ -292,11 +297,15 @@ void TL1_Slave<TdataCl>::request_thread_process()
             check_thread(t, "request_thread_process()");
             if (m_cmdaccept) {
                 // a write of a busy thread stays unaccepted until its bit is cleared
+                const uint64_t gen = m_generation;
                 if (is_write(req.MCmd))
                     while (ocp_thread_bit(m_curSThreadBusy, t)) {
                         tpP->putSCmdAccept(false);
                         wait(m_threadClear);
                     }
+                // a request withheld until the iteration ended is dropped
+                if (gen != m_generation)
+                    continue;
                 tpP->putSCmdAccept(true);
             }
             uint32_t c = 1;
@@ -363,12 +372,16 @@ void TL1_Slave<TdataCl>::data_HS_thread_process()
             } while (!tpP->getOCPDataHS(d, false));
             const uint32_t t = d.MDataThreadID;
             check_thread(t, "data_HS_thread_process()");
+            const uint64_t gen = m_generation;
             if (m_dataaccept)
                 while (ocp_thread_bit(m_curSThreadBusy, t)) {
                     tpP->putSDataAccept(false);
                     wait(m_threadClear);
                     tpP->putSDataAccept(true);
                 }
+            // a data phase withheld until the iteration ended is dropped
+            if (gen != m_generation)
+                continue;
             std::deque<request_type>& q = m_requestQ[t];
             bool filed = false;
             for (auto it = q.begin(); it != q.end(); ++it) {

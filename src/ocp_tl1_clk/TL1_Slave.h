@@ -112,6 +112,7 @@ public:
 
 private:
     uint64_t m_generation;               // counts initialize calls
+    bool m_elaborated;                   // the port is bound and the parameters read
 
     void slave_reset_method();           // start and end of an OCP reset
     void request_thread_process();       // rising edge: takes requests

@@ -122,6 +122,41 @@ TEST(OcpDevice, InitializeDropsATransferAndTheNextOneCompletes)
     EXPECT_EQ(r.out, "0 2 F3@28 R6@3 R3@23 100=0 104=1 200=10 204=11 208=12 ");
 }
 
+// A request on the channel at re-initialisation belongs to the iteration
+// that ended: the slave withholds the accept of the second word (its queue
+// of 1 word is full) when both devices are initialised; that word is never
+// filed in the next iteration, whose own transfer arrives alone.
+TEST(OcpDevice, InitializeDropsTheRequestOnTheChannel)
+{
+    ChildResult r = run_child([] {
+        ocp_bench b(good_params());
+        b.B.set_slave_buffer_size(1);
+        b.DB.take_words = false;
+        io_message_type* w = test_driver::make_write(0, 3, 0x100, 0);
+        word_queue_type* dq = w->dataQ;
+        word_queue_type* aq = w->addrQ;
+        b.DA.runs.push_back(w);
+        sc_start(10, SC_NS);   // word 1 filed at 3; word 2 read at 5 and withheld
+        b.A.initialize();
+        b.B.initialize();
+        b.DA.initialize();
+        b.DB.initialize();
+        delete dq;
+        delete aq;
+        b.DB.take_words = true;
+        b.DA.first_edge = 11;
+        b.DA.runs.push_back(test_driver::make_write(1, 2, 0x200, 10));
+        sc_start(20, SC_NS);
+        for (unsigned t = 0; t < 2; ++t)
+            for (auto& p : b.DB.writes[t])
+                std::cout << t << ":" << std::hex << p.first << "=" << std::dec << p.second << " ";
+        for (auto& n : b.DA.of(FINISHED, WRITE))
+            std::cout << "F" << n.thread << " ";
+    });
+    ASSERT_EQ(r.exit_code, 0) << r.out;
+    EXPECT_EQ(r.out, "1:200=10 1:204=11 F1 ");
+}
+
 // A RUN handed over while the channel is in an OCP reset (sreset: the slave
 // holds the reset for the first ten edges) is served once the reset ends.
 TEST(OcpDevice, RunDuringResetIsServedAfterIt)
