@@ -446,6 +446,23 @@ INSTANTIATE_TEST_SUITE_P(
                       g.cmd(RUN, START_REQUEST, 2, make_pincode(5, 2), &soc);
                   },
                   "\n *** Error in io_task::start_request_tx in pe#3: iodev is a NULL pointer "
+                  "(synchronizer module not connected).\n"},
+        ErrorCase{"NoDeviceForAResponse",
+                  [](Rig& g) {
+                      static word_queue_type a{0x10305};
+                      g.notice(READY, RESPONSE, 1, 1, nullptr, &a);
+                      g.io.disconnect();
+                      g.cmd(RUN, START_RESPONSE, 1, make_pincode(3, 1));
+                  },
+                  "\n *** Error in io_task::start_response_tx in pe#3: iodev is a NULL pointer "
+                  "(synchronizer module not connected).\n"},
+        // with no read request pending the response only sets its flag
+        ErrorCase{"NoDeviceForAFlag",
+                  [](Rig& g) {
+                      g.io.disconnect();
+                      g.cmd(RUN, START_RESPONSE, 1, make_pincode(3, 1));
+                  },
+                  "\n *** Error in io_task::set_IOdevice_flag() in pe#3: iodev is a NULL pointer "
                   "(synchronizer module not connected).\n"}),
     [](const ::testing::TestParamInfo<ErrorCase>& i) { return std::string(i.param.name); });
 
