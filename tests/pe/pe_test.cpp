@@ -518,6 +518,36 @@ TEST(PeTwoElements, TransferCutByInitializeIsSentAgain)
     EXPECT_EQ(out.find("Error"), std::string::npos) << out;
 }
 
+// A transfer under way at the end of an iteration drains in the flush run:
+// the RTOS has forgotten its tasks, but PE0's master sends the rest of A's
+// words and PE1's I/O task reads and checks all four (last package ID 3,
+// nothing left), so both devices are idle before initialize; the next
+// iteration then completes at the usual relative time.
+TEST(PeTwoElements, FlushDrainsATransferUnderWay)
+{
+    ChildResult r = run_platform([] {
+        Platform p;
+        p.map();
+        sc_start(8, SC_NS);
+        p.pe0.flush_mode();
+        p.pe1.flush_mode();
+        sc_start(1000, SC_NS);
+        p.pe0.flush_done();
+        p.pe1.flush_done();
+        std::cout << "\ndrained " << p.pe1.io_drv->writeDataQ_DB[0].chk << " "
+                  << p.pe1.io_drv->writeDataQ_DB[0].writeDataCounter << " "
+                  << (p.pe0.io_dev->pMaster->pMsgRX_io != nullptr) << " " << p.pe0.io_drv->requestQ.size();
+        p.next_iteration(1, false);
+        p.map();
+        sc_start(30, SC_NS);
+    });
+    EXPECT_EQ(r.exit_code, 0);
+    const std::string out = r.out;
+    EXPECT_NE(out.find("\ndrained 3 0 0 0"), std::string::npos) << out;
+    EXPECT_NE(out.find("\n     14 ns     Task graph g (AppID 0) completed."), std::string::npos) << out;
+    EXPECT_EQ(out.find("Error"), std::string::npos) << out;
+}
+
 // The trace of a traced element is written relative to the iteration's
 // start: after the flush and set_offset_time the second iteration's
 // synchronizer, monitor and OCP lines are those of the first, byte for byte
