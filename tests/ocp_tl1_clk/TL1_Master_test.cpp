@@ -275,3 +275,31 @@ TEST(OcpMaster, ResponseThreadOutOfRange)
 }
 
 } // namespace
+
+namespace {
+
+// burstsinglereq without data handshake: a write burst still goes as one
+// request per word, each with MBurstSingleReq 0, as the slave's trace shows.
+TEST(OcpMaster, SingleRequestWriteNeedsDataHandshake)
+{
+    ChildResult r = run_child([] {
+        ocp_map m = good_params();
+        m["burstsinglereq"] = "i:1";
+        ocp_bench b(m, false, true);
+        b.DA.runs.push_back(test_driver::make_write(1, 2, 0x30, 4));
+        sc_start(10, SC_NS);
+        std::cout << "|" << b.DB.writes[1].size();
+    });
+    ASSERT_EQ(r.exit_code, 0) << r.out;
+    EXPECT_EQ(r.out, "\n\n      3 ns     |OCP| B.slave: receiving BURST request.\n"
+                     "               | S | Data handshake: no\n"
+                     "               | L | MCmd: WR, MAddr: 0x30, MThreadID: 0x1\n"
+                     "               | A | MBurstSeq: not supported, MBurstLength: 2, MBurstSingleReq: 0\n"
+                     "\n\n      5 ns     |OCP| B.slave: receiving BURST request.\n"
+                     "               | S | Data handshake: no\n"
+                     "               | L | MCmd: WR, MAddr: 0x34, MThreadID: 0x1\n"
+                     "               | A | MBurstSeq: not supported, MBurstLength: 2, MBurstSingleReq: 0\n"
+                     "|2");
+}
+
+} // namespace
