@@ -10,7 +10,9 @@
 //   reading the phase accepts it. A withheld accept keeps the phase on the
 //   channel, and the channel busy for the next one.
 // - So an uncontended burst moves one word every two edges: requests start
-//   at T, T+2, T+4, ...; the slave reads them at T+1, T+3, ...
+//   at T, T+2, T+4, ...; the slave reads them at T+1, T+3, ... One word
+//   per edge would need a phase or an accept to be seen in the edge it is
+//   given, which depends on the order of the two engines' processes.
 // - putNext...ThreadBusy at edge T is seen by the other side from T+1 on.
 // - A withdrawn phase (re-initialisation) leaves the channel free at once;
 //   a later accept of it has no effect.
