@@ -323,6 +323,51 @@ TEST(ModelRun, SeventeenApplicationsAreRejected)
                                 "applications are supported.\n");
 }
 
+// An element traces its RTOS only when its block sets "monitor" and
+// "pe_screen_dump" is on: PE#0 (monitor yes) writes its trace to the screen
+// and to the PE log, PE#1 (monitor no) writes none.
+TEST(ModelRun, MonitoredElementTracesWithScreenDump)
+{
+    TempDir dir;
+    copy_platform(dir.path());
+    for (bool dump : { false, true }) {
+        std::string prt = dir.read("arch.prt");
+        if (dump)
+            prt.replace(prt.find("pe_screen_dump = no"), 19, "pe_screen_dump = yes");
+        dir.write("on.prt", prt);
+        ChildResult r = run_vesk(dir.path(), { "-app", "mp3.tg", "gsm.tg", "-rsc", "GPP0.rsc",
+                                               "ASIC0.rsc", "-cmm", "comm.cmm", "-prt", "on.prt",
+                                               "ocp.params", "2", "100" });
+        EXPECT_EQ(r.exit_code, 0);
+        const std::string line = "PE#0: task(1,0) (ready) -> scheduler";
+        EXPECT_EQ(r.out.find(line) != std::string::npos, dump) << r.out;
+        EXPECT_EQ(dir.read("pe.log").find(line) != std::string::npos, dump);
+        EXPECT_EQ(r.out.find("PE#1: task("), std::string::npos) << r.out;
+    }
+}
+
+// Only the used task slots become tasks; the "Loaded application" line
+// still gives the largest task number: tasks 0 and 2 are stored as 1 and 3.
+TEST(ModelRun, UnusedTaskSlotsBuildNoTask)
+{
+    TempDir dir;
+    copy_platform(dir.path());
+    dir.write("gap.tg", "HYPERPERIOD 0.1\nTOLERABLE_TIMING_PENALTY 1\n"
+                        "TASK: (0 0) TTYPE: 0 EPST: 0 DTYPE: HARD DEADLINE: 0.1\n"
+                        "TASK: (0 2) TTYPE: 0 EPST: 0 DTYPE: HARD DEADLINE: 0.05\n");
+    std::string prt = dir.read("arch.prt");
+    prt += "APPLICATION {\n  NAME: \"gap\"\n  TASK: 1, 0\n  TASK: 3, 1\n}\n";
+    dir.write("gap.prt", prt);
+    ChildResult r = run_vesk(dir.path(), { "-app", "gap.tg", "-rsc", "GPP0.rsc", "ASIC0.rsc", "-cmm",
+                                           "comm.cmm", "-prt", "gap.prt", "ocp.params", "2", "100" });
+    EXPECT_EQ(r.exit_code, 0) << r.out;
+    EXPECT_TRUE(in_order(r.out, { "\nLoaded application gap.tg with 3 tasks. (Deadline: 0.1ms)",
+                                  "\nTotal 2 tasks created." }));
+    EXPECT_NE(r.out.find("\n   Task(  1,gap.tg) : \n\n   PE#1:\n   Task(  3,gap.tg) : \n"),
+              std::string::npos)
+        << r.out;
+}
+
 // A count of 0 builds the model and runs no iteration.
 TEST(ModelRun, CountZeroBuildsTheModelOnly)
 {
