@@ -7,7 +7,7 @@ const char prio_sched::preempt_label[] = "preempt";
 prio_sched::prio_sched(sc_core::sc_module_name name, unsigned id_, unsigned context_switch_,
                        monitor* mon_)
     : abs_sched(name), taskID("taskID"), appID("appID"), t{}, ti{}, tj{}, tk{}, id(id_),
-      context_switch(context_switch_), mon(mon_)
+      context_switch(context_switch_), mon(mon_), tk_from_list(false)
 {
     Q.reserve(16);
     make_idle_descriptor();
@@ -22,6 +22,7 @@ void prio_sched::make_idle_descriptor()
     tk.tdl = 0;
     tk.priority = 0;
     tk.comm = 0;
+    tk_from_list = false;
 }
 
 void prio_sched::initialize()
@@ -30,22 +31,56 @@ void prio_sched::initialize()
     make_idle_descriptor();
 }
 
+bool prio_sched::same_instant_before(const message_type& a, const message_type& b)
+{
+    if (a.tnum != b.tnum)
+        return a.tnum < b.tnum;
+    if (a.type != b.type)
+        return a.type < b.type;
+    if (a.threadID != b.threadID)
+        return a.threadID < b.threadID;
+    return a.initiatorTaskID < b.initiatorTaskID;
+}
+
+// Only entries that both came on the current instant are ordered by their
+// key; any other pair of equal priorities keeps its list order, so entries
+// that reach equal priorities later (EDF ageing down to 0) do not swap.
+bool prio_sched::goes_before(const ready_entry& a, const ready_entry& b, const sc_core::sc_time& now)
+{
+    if (a.priority != b.priority)
+        return a.priority < b.priority;
+    return a.arrival == now && b.arrival == now && same_instant_before(a, b);
+}
+
 // Stable by priority: entries of equal priority keep their list order, and
-// new or re-queued entries are always appended, so they go after their equals.
-// The list is short and nearly sorted; insertion sort needs no buffer.
+// new or re-queued entries are always appended, so they go after their equals
+// of earlier instants. The list is short and nearly sorted; insertion sort
+// needs no buffer.
 void prio_sched::sort_ready_list()
 {
+    const sc_core::sc_time& now = sc_core::sc_time_stamp();
     for (size_t i = 1; i < Q.size(); ++i) {
-        if (!(Q[i] < Q[i - 1]))
+        if (!goes_before(Q[i], Q[i - 1], now))
             continue;
-        message_type moving = Q[i];
+        ready_entry moving = Q[i];
         size_t j = i;
-        while (j > 0 && moving < Q[j - 1]) {
+        while (j > 0 && goes_before(moving, Q[j - 1], now)) {
             Q[j] = Q[j - 1];
             --j;
         }
         Q[j] = moving;
     }
+}
+
+// A task started on this instant from an entry of this instant has not run
+// a cycle yet; an equal entry of the same instant that sorts before it would
+// have been the head had it come first, so it takes over (PAUSE, RUN). The
+// I/O task's started work cannot be paused, so it is never displaced.
+bool prio_sched::displaces_new_start(const ready_entry& head) const
+{
+    const sc_core::sc_time& now = sc_core::sc_time_stamp();
+    return tk_from_list && tk.tnum != IO_TASK_PINCODE && head.priority == tk.priority
+           && tk.arrival == now && head.arrival == now && same_instant_before(head, tk);
 }
 
 bool prio_sched::drop_requeued(unsigned tnum)
@@ -82,7 +117,7 @@ void prio_sched::schedule(message_type* m)
         ti.priority = entry_priority(t);
         ti.tper = context_switch;
         if (ti.comm == READY) {
-            Q.push_back(ti);
+            Q.push_back(ready_entry{ ti, sc_core::sc_time_stamp() });
         } else if (t.tnum != tk.tnum && drop_requeued(t.tnum)) {
             // The task was paused on the edge on which its job ended (a more
             // urgent task was released first): the job is over, its
@@ -98,11 +133,13 @@ void prio_sched::schedule(message_type* m)
             tj = Q.front();
             if (tk.tnum == 0) {
                 tk = tj;
+                tk_from_list = true;
                 out(runTask(&tj, &Q));
                 set_state_signal(&tj);
-            } else if (tj.priority < tk.priority) {
+            } else if (tj.priority < tk.priority || displaces_new_start(tj)) {
                 out(preemptTask(&tk, &Q));
                 tk = tj;
+                tk_from_list = true;
                 out(runTask(&tj, &Q));
                 set_state_signal(&tj);
             }
@@ -119,9 +156,11 @@ void prio_sched::schedule(message_type* m)
         // released first), or a queued holder. That task's queued entry takes
         // the reply's priority instead, and the running task stays.
         const bool for_running = tk.tnum == 0 || t.tnum == tk.tnum;
-        if (for_running)
-            tk = t;
-        else if (t.comm != GRANTED)
+        if (for_running) {
+            if (tk.tnum == 0)
+                tk_from_list = false;
+            static_cast<message_type&>(tk) = t;
+        } else if (t.comm != GRANTED)
             set_queued_priority(t.tnum, t.priority);
         if (!Q.empty()) {
             sort_ready_list();
@@ -129,6 +168,7 @@ void prio_sched::schedule(message_type* m)
             if (tj.priority < tk.priority) {
                 out(preemptTask(&tk, &Q));
                 tk = tj;
+                tk_from_list = true;
                 out(runTask(&tj, &Q));
                 set_state_signal(&tj);
             }
@@ -137,6 +177,7 @@ void prio_sched::schedule(message_type* m)
             if (for_running && tk.comm == REFUSED) {
                 out(preemptTask(&tk, &Q));
                 tk = tj;
+                tk_from_list = true;
                 out(runTask(&tj, &Q));
                 set_state_signal(&tj);
             }
@@ -190,7 +231,7 @@ message_type* prio_sched::preemptTask(message_type* entry, ready_list_type* list
     cmd->messageID = SCHEDULER_COMMAND;
     cmd->comm = PAUSE;
     cmd->text = preempt_label;
-    list->push_back(*cmd);
+    list->push_back(ready_entry{ *cmd, sc_core::sc_time_stamp() });
     return cmd;
 }
 

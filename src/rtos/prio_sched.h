@@ -12,7 +12,12 @@
 
 class monitor;
 
-typedef std::vector<message_type> ready_list_type;
+// A ready-list entry: the message and the instant it entered the list.
+struct ready_entry : message_type {
+    sc_core::sc_time arrival;
+};
+
+typedef std::vector<ready_entry> ready_list_type;
 
 class prio_sched : public abs_sched {
 public:
@@ -21,8 +26,8 @@ public:
 
     message_type t;         // copy of the message being handled
     message_type ti;        // ready-list entry built from a task indication
-    message_type tj;        // copy of the ready-list head after sorting
-    message_type tk;        // running descriptor; tnum 0 means idle
+    ready_entry tj;         // copy of the ready-list head after sorting
+    ready_entry tk;         // running descriptor; tnum 0 means idle
     ready_list_type Q;      // the ready list
     unsigned id;            // the processing element's number
     unsigned context_switch; // passed on in every RUN and RESUME as tper
@@ -53,6 +58,16 @@ protected:
     [[noreturn]] virtual void unknown_type(unsigned type) = 0;
 
 private:
+    bool tk_from_list;      // tk was started from a ready-list entry (arrival is its instant)
+
+    // Order of the ready list: by priority; of equal priorities an entry of an
+    // earlier instant stays ahead, and entries of the same instant go by
+    // pincode, type, thread and initiator, whatever order their processes ran in.
+    static bool same_instant_before(const message_type& a, const message_type& b);
+    static bool goes_before(const ready_entry& a, const ready_entry& b, const sc_core::sc_time& now);
+    // The head takes the place of a task started on this instant from an
+    // entry of this instant that the head precedes.
+    bool displaces_new_start(const ready_entry& head) const;
     void sort_ready_list();
     void make_idle_descriptor();
     // Removes the re-queued entry of a task that finished after being paused

@@ -72,6 +72,29 @@ TEST(EdfSched, PrioritiesAgeByOnePerEdgeDownToZero)
     EXPECT_EQ(r.out, "2,7,9|0,0,0|RUN(1,0 run p5 cs0)RUN(2,0 run p0 cs0)RUN(3,0 run p0 cs0)");
 }
 
+// Entries queued on one instant with different deadlines keep the order
+// their deadlines gave them once ageing has brought both to 0: task 3 (5)
+// before task 2 (8), although task 2 sorts first among equals of one instant.
+// Task 1 (deadline 1) runs meanwhile.
+TEST(EdfSched, EntriesOfOneInstantThatAgeToEqualKeepTheirOrder)
+{
+    ChildResult r = run_child([] {
+        EdfBench b;
+        b.build();
+        sc_start(500, SC_PS);
+        b.sched->schedule(ready(1, 0, 100, 1));
+        b.sched->schedule(ready(3, 0, 100, 5));
+        b.sched->schedule(ready(2, 0, 100, 8));
+        sc_start(10, SC_NS);
+        std::cout << b.sched->Q[0].priority << "," << b.sched->Q[1].priority << "|";
+        b.sched->schedule(finished(1, 0));
+        b.sched->schedule(finished(3, 0));
+        std::cout << fake::log().str();
+    });
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.out, "0,0|RUN(1,0 run p1 cs0)RUN(3,0 run p0 cs0)RUN(2,0 run p0 cs0)");
+}
+
 // The ageing runs on every edge also when the scheduler never receives a
 // message: an idle EDF scheduler at priority 0 stays at 0.
 TEST(EdfSched, IdleSchedulerAgesNothing)

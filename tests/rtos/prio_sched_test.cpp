@@ -3,6 +3,7 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -122,22 +123,150 @@ TYPED_TEST(PrioSched, PreemptionPausesFirstAndResumesLater)
 }
 
 // A preempted task re-enters at the end of the list, after a waiting task of
-// its own priority: B (20, waiting) runs before A (20, preempted by C).
+// its own priority that came on an earlier edge: B (20, waiting since 0.5 ns)
+// runs before A (20, preempted by C at 1.5 ns). EDF has aged both to 19.
 TYPED_TEST(PrioSched, PreemptedTaskGoesAfterItsEquals)
 {
     std::string out = run([](std::ostream&) {
         Bench<TypeParam> b;
         b.sched.schedule(ready(1, 0, 20, 20));
         b.sched.schedule(ready(2, 0, 20, 20));
+        sc_start(1, SC_NS);
         b.sched.schedule(ready(3, 0, 5, 5));
         fake::log() << "|";
         b.sched.schedule(finished(3, 0));
         fake::log() << "|";
         b.sched.schedule(finished(2, 0));
     });
-    EXPECT_EQ(out, "RUN(1,0 run p20 cs0)PAUSE(1,0 preempt p20 cs0)RUN(3,0 run p5 cs0)|"
-                   "RUN(2,0 run p20 cs0)|RESUME(1,0 resume p20 cs0)");
+    const std::string p = std::is_same<TypeParam, EDF_sched>::value ? "p19" : "p20";
+    EXPECT_EQ(out, "RUN(1,0 run p20 cs0)PAUSE(1,0 preempt " + p + " cs0)RUN(3,0 run p5 cs0)|"
+                   "RUN(2,0 run " + p + " cs0)|RESUME(1,0 resume " + p + " cs0)");
 }
+
+// Equal priorities released on one instant (one edge) run by pincode,
+// whichever call comes first: task 1 before task 2. When 2 came first it was
+// started and has not run a cycle: 1 takes over (PAUSE, RUN) and 2 resumes
+// after 1's finish; when 1 came first, 2 just waits.
+TYPED_TEST(PrioSched, EqualReleasesOfOneInstantRunByPincode)
+{
+    for (bool two_first : { false, true }) {
+        std::string out = run([two_first](std::ostream& o) {
+            Bench<TypeParam> b;
+            b.sched.schedule(ready(two_first ? 2 : 1, 0, 10, 10));
+            b.sched.schedule(ready(two_first ? 1 : 2, 0, 10, 10));
+            o << b.signals();
+            fake::log() << "|";
+            b.sched.schedule(finished(1, 0));
+            o << b.signals();
+        });
+        EXPECT_EQ(out, two_first ? "[1,1][2,1]RUN(2,0 run p10 cs0)PAUSE(2,0 preempt p10 cs0)"
+                                   "RUN(1,0 run p10 cs0)|RESUME(2,0 resume p10 cs0)"
+                                 : "[1,1][2,1]RUN(1,0 run p10 cs0)|RUN(2,0 run p10 cs0)")
+            << "task 2 first: " << two_first;
+    }
+}
+
+// A task started on an earlier instant is not displaced by an equal release
+// that sorts before it: 2 runs from 0.5 ns, 1 (equal: RM period 10, EDF
+// deadline 9 against 2's aged 9) released at 1.5 ns waits for 2's finish.
+TYPED_TEST(PrioSched, EqualReleaseOfALaterInstantWaits)
+{
+    std::string out = run([](std::ostream&) {
+        Bench<TypeParam> b;
+        b.sched.schedule(ready(2, 0, 10, 10));
+        sc_start(1, SC_NS);
+        b.sched.schedule(ready(1, 0, 10, 9));
+        fake::log() << "|";
+        b.sched.schedule(finished(2, 0));
+    });
+    const std::string p = std::is_same<TypeParam, EDF_sched>::value ? "p9" : "p10";
+    EXPECT_EQ(out, "RUN(2,0 run p10 cs0)|RUN(1,0 run " + p + " cs0)");
+}
+
+// A task preempted on the instant on which an equal task is released: the
+// two entries of that instant go by pincode whether the release (B, task 2)
+// or the preempting release (C) comes first, so A (task 1) resumes before B
+// runs. A runs from 0.5 ns; at 1.5 ns EDF has aged it to 19, B's deadline 19.
+TYPED_TEST(PrioSched, PreemptedAndReleasedOnOneInstantGoByPincode)
+{
+    for (bool release_first : { false, true }) {
+        std::string out = run([release_first](std::ostream&) {
+            Bench<TypeParam> b;
+            b.sched.schedule(ready(1, 0, 20, 20));
+            sc_start(1, SC_NS);
+            if (release_first)
+                b.sched.schedule(ready(2, 0, 20, 19));
+            b.sched.schedule(ready(3, 0, 5, 5));
+            if (!release_first)
+                b.sched.schedule(ready(2, 0, 20, 19));
+            fake::log() << "|";
+            b.sched.schedule(finished(3, 0));
+            fake::log() << "|";
+            b.sched.schedule(finished(1, 0));
+        });
+        const std::string p = std::is_same<TypeParam, EDF_sched>::value ? "p19" : "p20";
+        EXPECT_EQ(out, "RUN(1,0 run p20 cs0)PAUSE(1,0 preempt " + p + " cs0)RUN(3,0 run p5 cs0)|"
+                       "RESUME(1,0 resume " + p + " cs0)|RUN(2,0 run " + p + " cs0)")
+            << "release first: " << release_first;
+    }
+}
+
+// I/O-task entries (all priority 1) queued on one instant go by work type,
+// then OCP thread, then initiator, in either call order; the running I/O
+// work (a write-data fetch on thread 3) is never displaced. Each case's two
+// entries are given in both orders; the one listed first runs first.
+struct IoOrderCase {
+    const char* name;
+    uint32_t type[2], thread[2], initiator[2];
+    const char* expected;
+};
+
+void PrintTo(const IoOrderCase& c, std::ostream* os) { *os << c.name; }
+
+class IoEntryOrder : public ::testing::TestWithParam<IoOrderCase> {};
+
+message_type* io_ready(uint32_t type, uint32_t thread, uint32_t initiator)
+{
+    message_type* m = fake::indication(READY, 0, 0, 1, 1, "launching IO task");
+    m->tnum = IO_TASK_PINCODE;
+    m->type = type;
+    m->threadID = thread;
+    m->initiatorTaskID = initiator;
+    return m;
+}
+
+TEST_P(IoEntryOrder, SameInstantEntriesGoByKey)
+{
+    const IoOrderCase c = GetParam();
+    for (int first : { 0, 1 }) {
+        std::string out = run([&c, first](std::ostream&) {
+            Bench<RM_sched> b;
+            b.sched.schedule(io_ready(WRITE_DATA_READY, 3, 0));
+            b.sched.schedule(io_ready(c.type[first], c.thread[first], c.initiator[first]));
+            b.sched.schedule(io_ready(c.type[1 - first], c.thread[1 - first], c.initiator[1 - first]));
+            for (int i = 0; i < 2; ++i) {
+                fake::log() << "|";
+                message_type* f = fake::indication(FINISHED, 0, 0, 0, 0, "IO task finished");
+                f->tnum = IO_TASK_PINCODE;
+                b.sched.schedule(f);
+                fake::log() << b.sched.tk.threadID << "," << b.sched.tk.initiatorTaskID;
+            }
+        });
+        EXPECT_EQ(out, std::string("RUN(IO fetch data from SLAVE p1 cs0)|") + c.expected)
+            << "second listed entry first: " << first;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, IoEntryOrder,
+    ::testing::Values(
+        IoOrderCase{ "type", { START_RESPONSE, START_REQUEST }, { 2, 1 }, { 0x21, 0x11 },
+                     "RUN(IO start response p1 cs0)2,33|RUN(IO start request p1 cs0)1,17" },
+        IoOrderCase{ "thread", { WRITE_DATA_READY, WRITE_DATA_READY }, { 1, 2 }, { 0, 0 },
+                     "RUN(IO fetch data from SLAVE p1 cs0)1,0|RUN(IO fetch data from SLAVE p1 cs0)2,0" },
+        IoOrderCase{ "initiator", { START_REQUEST, START_REQUEST }, { 0, 0 }, { 0x12, 0x21 },
+                     "RUN(IO start request p1 cs0)0,18|RUN(IO start request p1 cs0)0,33" }),
+    [](const ::testing::TestParamInfo<IoOrderCase>& i) { return std::string(i.param.name); });
 
 // FINISHED with an empty list: idle, taskID 0 and appID 1; application 2's
 // task shows appID 3 before.
