@@ -368,6 +368,23 @@ TEST(ModelRun, UnusedTaskSlotsBuildNoTask)
         << r.out;
 }
 
+// An empty OCP parameter file leaves every channel at the kit's defaults,
+// which the OCP master engines reject when the first iteration completes
+// the elaboration: the first check that fails is burstlength.
+TEST(ModelRun, EmptyOcpParameterFileIsRejectedAtElaboration)
+{
+    TempDir dir;
+    copy_platform(dir.path());
+    dir.write("empty.params", "");
+    ChildResult r = run_vesk(dir.path(), platform({ "empty.params", "2", "1000" }));
+    EXPECT_EQ(r.exit_code, 1);
+    const std::string tail = "\nDoing user driven iteration!!\n\n" + eq_rule + "\n";
+    ASSERT_NE(r.out.find(tail), std::string::npos) << r.out;
+    const std::string error = r.out.substr(r.out.find(tail) + tail.size());
+    EXPECT_NE(error.find("(m_OCPParamP->burstlength)"), std::string::npos) << error;
+    EXPECT_EQ(error.find("Platform Archtecture"), std::string::npos) << error;
+}
+
 // A count of 0 builds the model and runs no iteration.
 TEST(ModelRun, CountZeroBuildsTheModelOnly)
 {
