@@ -230,4 +230,44 @@ TEST(ElementBench, GrantForATaskPausedOnTheSameEdgeKeepsTheRunningRecord)
     }
 }
 
+// Two root tasks of one application share its period (RM priority 20) and
+// are released together on edge 0. Their clock steps run in construction
+// order, so the scheduler sees either READY first; task 1 (pincode 0x10)
+// sorts before task 2 (0x20) and runs first in both orders: 1 on edges 1-3
+// (3 cycles), 2 from edge 3 on edges 4-7 (4 cycles); the graph completes on
+// 7, the element is busy on edges 0-6, and task 2 (deadline 6) misses on
+// edge 6. Sampled between edges from 0.5 ns: task 1 three times, task 2
+// four times, then idle. When task 2's step runs first it is started and
+// then gives way to task 1 on the same edge.
+TEST(ElementBench, EqualPeriodRootsReleasedTogetherRunInTheSameOrder)
+{
+    std::string results[2];
+    for (bool two_first : { false, true }) {
+        ChildResult r = in_child([two_first] {
+            std::vector<TaskDef> defs{ { 0, 1, 20, 20, 3, 0 }, { 0, 2, 20, 6, 4, 0 } };
+            if (two_first)
+                std::swap(defs[0], defs[1]);
+            Element e(1, defs, {}, false, true);
+            std::ostringstream util;
+            e.perf->set_logFile(&util);
+            std::ostringstream samples;
+            sc_start(500, SC_PS);
+            for (int k = 0; k < 9; ++k) {
+                samples << e.taskID.read();
+                sc_start(1, SC_NS);
+            }
+            const bool gave_way = e.pe_log.str().find("(preempt) -> task(2,0)") != std::string::npos;
+            std::cout << (gave_way ? "gave way|" : "|") << samples.str() << ",busy="
+                      << e.perf->pe_DB[0].count << ",misses=" << e.perf->get_DeadlineMiss(0)
+                      << e.app_log.str();
+        });
+        EXPECT_EQ(r.out, std::string(two_first ? "gave way|" : "|") + "111222200,busy=7,misses=1"
+                             + app_header + "\n      6 ns (!) Task(2,0) has missed its deadline"
+                               "\n      7 ns     Task graph app0 (AppID 0) completed.")
+            << "task 2 constructed first: " << two_first;
+        results[two_first] = r.out.substr(r.out.find('|'));
+    }
+    EXPECT_EQ(results[0], results[1]);
+}
+
 } // namespace
