@@ -247,9 +247,7 @@ TEST(ModelRun, TwoIterationsSuffixTheirFiles)
 // table (GPP0, GPP1) make every iteration time alike; a timing penalty of 1
 // makes the execution times fixed. At 106000 ns mp3's second graph
 // iteration has its first 1500-word transfer under way.
-// Disabled until the flush drops cut transfers: iteration 1 now ends with
-// the receiving I/O task's check-sum error.
-TEST(ModelRun, DISABLED_TransfersCutByTheIterationsEndAreDropped)
+TEST(ModelRun, TransfersCutByTheIterationsEndAreDropped)
 {
     TempDir dir;
     copy_platform(dir.path());
