@@ -49,9 +49,6 @@ ChildResult run_vesk(const std::string& dir, const std::vector<std::string>& arg
         argv.push_back(nullptr);
         // The program switches the kernel's banner off itself.
         unsetenv("SC_COPYRIGHT_MESSAGE");
-        // Known allocations that live until the end of the program (sanitizer build).
-        setenv("LSAN_OPTIONS",
-               "suppressions=" VESK_SOURCE_DIR "/tests/program/lsan.supp:fast_unwind_on_malloc=0", 0);
         execv(program.c_str(), argv.data());
         _exit(127);
     }
