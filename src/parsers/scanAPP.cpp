@@ -1,6 +1,5 @@
 #include "parsers/scanAPP.h"
 
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -256,7 +255,8 @@ void scanAPP::argument_decoding(uint32_t pattern, uint32_t position)
 }
 
 // Digits and at most one decimal point, leading zeros not counted. The float
-// is summed digit by digit from the left; the exact value keeps the digits.
+// is the digits' integer, summed digit by digit from the left, divided by the
+// power of ten of the digits after the point; the exact value keeps the digits.
 bool scanAPP::scan_float(float& value, decimal_type& exact)
 {
     value = 0;
@@ -286,13 +286,22 @@ bool scanAPP::scan_float(float& value, decimal_type& exact)
     }
     if (!point)
         before_point = count;
+    // the integer of all digits, then one division by 10^(digits after the
+    // point): 0.05 is the float nearest to 0.05
+    // powers of ten up to 10^8 are exact in single precision
+    auto power_of_ten = [](uint32_t exp) {
+        float p = 1.0f;
+        while (exp-- > 0)
+            p *= 10.0f;
+        return p;
+    };
     for (uint32_t i = 0; i < count; ++i) {
         const uint32_t d = static_cast<uint32_t>(digits[i] - '0');
-        const int exponent = static_cast<int>(before_point) - 1 - static_cast<int>(i);
-        value += static_cast<float>(d) * std::pow(10.0f, static_cast<float>(exponent));
+        value += static_cast<float>(d) * power_of_ten(count - 1 - i);
         exact.mantissa = exact.mantissa * 10 + d;
     }
     exact.scale = count - before_point;
+    value /= power_of_ten(exact.scale);
     return true;
 }
 

@@ -83,7 +83,7 @@ TEST(ScanAPP, AcceptedForms)
     ASSERT_TRUE(a.task_DB[1].used);  // (5): the ignored number 5, task 0
     EXPECT_EQ(a.task_DB[1].ttype, 31u);
     EXPECT_EQ(a.task_DB[1].epst, 7u);
-    EXPECT_FLOAT_EQ(a.task_DB[1].deadline, 0.05f);
+    EXPECT_EQ(a.task_DB[1].deadline, 0.05f);
     ASSERT_TRUE(a.task_DB[74].used);
     EXPECT_STREQ(a.task_DB[74].name, "74_1");
     EXPECT_EQ(a.task_DB[74].ttype, 99u);
@@ -95,6 +95,36 @@ TEST(ScanAPP, AcceptedForms)
     EXPECT_EQ(a.period_cycles, 100u);
     EXPECT_EQ(a.deadline, 7.0f);
     EXPECT_EQ(a.deadline_cycles, 7000000u);
+}
+
+// A fraction is its digits' integer divided by a power of ten, so each value
+// is the float nearest to the decimal written (0.05 is not 5 × 0.01f, one
+// step below it); the exact digits are kept beside it.
+TEST(ScanAPP, FractionValues)
+{
+    struct Case {
+        const char* text;
+        float value;
+        uint32_t mantissa, scale;
+    } cases[] = {
+        { "40.5", 40.5f, 405, 1 },        { "0.05", 0.05f, 5, 2 },
+        { "7.", 7.0f, 7, 0 },             { ".5", 0.5f, 5, 1 },
+        { "0.3", 0.3f, 3, 1 },            { "123.45678", 123.45678f, 12345678, 5 },
+        { "0.12345678", 0.12345678f, 12345678, 8 }, { "00080", 80.0f, 80, 0 },
+        { "4294.9672", 4294.9672f, 42949672, 4 },
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        dir.write("a.tg", std::string("HYPERPERIOD ") + c.text + "\nTOLERABLE_TIMING_PENALTY 1\n"
+                          "TASK: (0 0) TTYPE: 0 EPST: 0 DTYPE: NON DEADLINE: " + c.text + "\n");
+        scanAPP reader;
+        reader.scan(dir.file("a.tg").c_str());
+        const app_DB_type& a = reader.get_DB(0);
+        EXPECT_EQ(a.period, c.value) << c.text;
+        EXPECT_EQ(a.deadline, c.value) << c.text;
+        EXPECT_EQ(a.period_exact.mantissa, c.mantissa) << c.text;
+        EXPECT_EQ(a.period_exact.scale, c.scale) << c.text;
+    }
 }
 
 // With two files the second record has appID 1 and its first task is 1_2;
