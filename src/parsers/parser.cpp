@@ -465,12 +465,12 @@ bool parser::_scan_application()
     bool done = false;
     while (!done && ch != END_OF_FILE) {
         uint32_t id = 0;
-        const char first = ch;
         const bool known = _scan_symbol(sym_application, id);
         _remove_SP_TAB();
         if (!known) {
+            // the word is upper-cased: priority: is named by P
             _error_head();
-            std::cout << "):" << " Illegal declaration (" << first << ")."
+            std::cout << "):" << " Illegal declaration (" << word_[0] << ")."
                       << " Usage: [ task: | resource: | edge: ] .\n";
             return true;
         }

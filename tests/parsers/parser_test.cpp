@@ -443,6 +443,8 @@ TEST(ParserErrors, ApplicationBlock)
         { "edge succ 75", head + " EDGE: 1 --> (WRITE, 4) --> 75\n}", 3, "): Value out of range." },
         { "PRIORITY:", head + " PRIORITY: 1\n}", 3,
           "): Illegal declaration (P). Usage: [ task: | resource: | edge: ] .\n" },
+        { "priority: in lower case names the upper-cased word", head + " priority: 1\n}", 3,
+          "): Illegal declaration (P). Usage: [ task: | resource: | edge: ] .\n" },
         { "empty block", "APPLICATION {\n}", 2,
           "): Illegal declaration (}). Usage: [ task: | resource: | edge: ] .\n" },
         { "unexpected end", head, 3, "): Unexpected end of file." },
