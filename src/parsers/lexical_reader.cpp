@@ -6,7 +6,16 @@ bool lexical_reader::_open_stream(const char* filename)
 {
     at_end_ = false;
     in.open(filename, std::ios::in | std::ios::binary);
-    return in.is_open();
+    if (!in.is_open())
+        return false;
+    // a path that opens but cannot be read (a directory) is no file
+    in.peek();
+    if (in.bad()) {
+        _closefile();
+        return false;
+    }
+    in.clear();
+    return true;
 }
 
 void lexical_reader::_closefile()

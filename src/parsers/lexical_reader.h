@@ -13,7 +13,8 @@ protected:
     // upper_case: every character read is upper-cased (the task-graph reader)
     explicit lexical_reader(bool upper_case);
 
-    // Opens the file; no message.
+    // Opens the file; false, without a message, when it cannot be opened or
+    // read (a directory).
     bool _open_stream(const char* filename);
     // Closes the stream and clears its state, ready for another file.
     void _closefile();

@@ -53,6 +53,11 @@ bool line_reader::load(const char* path)
     std::ifstream in(path, std::ios::in | std::ios::binary);
     if (!in.is_open())
         return false;
+    // a path that opens but cannot be read (a directory) is no file
+    in.peek();
+    if (in.bad())
+        return false;
+    in.clear();
     std::ostringstream all;
     all << in.rdbuf();
     if (in.bad())

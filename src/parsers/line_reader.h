@@ -22,7 +22,7 @@ public:
 protected:
     enum line_kind { COMMENT_LINE, CLOSE_LINE, NAME_LINE, DATA_LINE };
 
-    // Loads the file; false when it cannot be read.
+    // Loads the file; false when it cannot be opened or read (a directory).
     bool load(const char* path);
     // The next classified line: its kind and its text after the classifying
     // character. False at the end of the file.

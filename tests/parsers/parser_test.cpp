@@ -243,6 +243,17 @@ TEST(ParserErrors, CannotOpen)
     EXPECT_EQ(capture.text(), "\n** Cannot open configuration file: /nonexistent/arch.prt.\n");
 }
 
+// A directory opens but cannot be read: it is reported as a file that
+// cannot be opened, not read as an empty configuration.
+TEST(ParserErrors, DirectoryCannotBeOpened)
+{
+    TempDir dir;
+    parser p(2, 1);
+    CoutCapture capture;
+    EXPECT_TRUE(p.scan_file(dir.path().c_str(), true));
+    EXPECT_EQ(capture.text(), "\n** Cannot open configuration file: " + dir.path() + ".\n");
+}
+
 // The blocks example: seven entries per element, the topology block, and the
 // APPLICATION record with its task lines and edge cells.
 TEST(ParserBlocks, WorkedExample)

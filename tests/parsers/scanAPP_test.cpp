@@ -284,6 +284,20 @@ TEST(ScanAPP, CannotOpen)
                      "\n*** Parser Error: couldn't open missing.tg for reading.\n");
 }
 
+// A directory opens but cannot be read: both open texts, not a file without
+// declarations.
+TEST(ScanAPP, DirectoryCannotBeOpened)
+{
+    TempDir dir;
+    ChildResult r = run_child([&] {
+        scanAPP reader;
+        reader.scan(dir.path().c_str());
+    });
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.out, "\n** Cannot open task graph : " + dir.path() + ".\n"
+                     "\n*** Parser Error: couldn't open " + dir.path() + " for reading.\n");
+}
+
 // The application name field holds 49 characters: a longer path is refused.
 TEST(ScanAPP, PathTooLong)
 {

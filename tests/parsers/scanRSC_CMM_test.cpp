@@ -215,6 +215,25 @@ TEST(ScanRSC, MissingFileAndIndex)
     EXPECT_EQ(r.out, "2GPP0ASIC11\n*** FATAL ERROR in tg_parser::get_DB() : Index out of range.\n");
 }
 
+// A directory opens but cannot be read: each reader reports it as a file it
+// cannot open instead of reading an empty record.
+TEST(ScanRSC, DirectoryCannotBeOpened)
+{
+    TempDir dir;
+    ChildResult r = run_child([&] {
+        scanRSC reader;
+        reader.openfile(dir.path().c_str());
+    });
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.out, "\n*** Parser Error: couldn't open " + dir.path() + " for reading.\n");
+    r = run_child([&] {
+        scanCMM reader;
+        reader.openfile(dir.path().c_str());
+    });
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.out, "\n*** Parser Error: couldn't open " + dir.path() + " for reading.\n");
+}
+
 // The communication example: the second field of each row after "type".
 TEST(ScanCMM, WorkedExample)
 {
