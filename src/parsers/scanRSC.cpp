@@ -49,14 +49,16 @@ void scanRSC::openfile(const char* currentfile)
     ++rscEntries;
 }
 
-// "@GPP0 {": the last character is dropped and every blank removed.
+// "@GPP0 {": every blank is removed and the closing "{" dropped; a name line
+// without the brace keeps its last character (@GPP0 is GPP0).
 void scanRSC::name_line(const std::string& text)
 {
     std::string name;
-    const size_t length = text.empty() ? 0 : text.size() - 1;
-    for (size_t i = 0; i < length; ++i)
-        if (text[i] != ' ')
-            name += text[i];
+    for (char c : text)
+        if (c != ' ')
+            name += c;
+    if (!name.empty() && name.back() == '{')
+        name.pop_back();
     if (name.size() > MAX_NAME_LENGTH)
         fail("the resource name " + name + " is longer than 49 characters.");
     std::memset(rscDB.rscName, 0, sizeof rscDB.rscName);

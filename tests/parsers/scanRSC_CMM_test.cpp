@@ -71,6 +71,24 @@ TEST(ScanRSC, WorkedExample)
     EXPECT_FALSE(r.Exable[3]);
 }
 
+// The name line loses its blanks and its "{"; without a brace no character
+// of the name is lost, and a later name line replaces the name.
+TEST(ScanRSC, NameLines)
+{
+    struct Case {
+        const char* line;
+        const char* name;
+    } cases[] = {
+        { "@GPP0 {", "GPP0" },   { "@GPP0{", "GPP0" },   { "@GPP0", "GPP0" },
+        { "@ GPP 0 { ", "GPP0" }, { "@", "" },           { "@{", "" },
+        { "@ASIC1 {\n@FPGA2 {", "FPGA2" },
+    };
+    for (const Case& c : cases) {
+        const rsc_DB_type r = read_rsc(std::string(c.line) + "\n#price\n  0  0  200\n}\n");
+        EXPECT_STREQ(r.rscName, c.name) << c.line;
+    }
+}
+
 // Row layouts and figures, one row each: GPP takes the third field, ASIC and
 // FPGA the second; the division truncates; the executable flag is the last
 // "1" or "0" after the power field's first character.
