@@ -124,8 +124,14 @@ void scanAPP::scan_line()
             if (c == '\0')
                 return;
             if (c == '%') {
+                // without blanks the next character is skipped; a newline
+                // is not, since a statement never spans lines
                 if (_remove_SP_TAB())
                     advanced = true;
+                else if (ch == '\n') {
+                    valid[p] = false;
+                    continue;
+                }
                 matched = true;
             } else if (c == '?') {
                 _remove_SP_TAB();

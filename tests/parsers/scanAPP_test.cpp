@@ -234,6 +234,10 @@ TEST(ScanAPP, StatementErrors)
     } cases[] = {
         { "no blank after TASK:", std::string(HEAD) + "TASK:(0 0) TTYPE: 2 EPST: 0 DTYPE: HARD DEADLINE: 1\n",
           unknown(3, "0") },
+        { "TASK: alone on its line: the statement does not go on on the next line",
+          std::string(HEAD) + "TASK:\n(0 0) TTYPE: 2 EPST: 0 DTYPE: HARD DEADLINE: 1\n", unknown(3, "\n") },
+        { "EDGE: (0 0) alone on its line",
+          std::string(HEAD) + TASK0 + "EDGE: (0 0)\n--> (0 1) ETYPE: 1\n", unknown(4, "\n") },
         { "line stops after DTYPE", std::string(HEAD) + "TASK: (0 0) TTYPE: 2 EPST: 0 DTYPE: HARD\n",
           unknown(3, "\n") },
         { "NONE", std::string(HEAD) + "TASK: (0 0) TTYPE: 2 EPST: 0 DTYPE: NONE DEADLINE: 1\n",
