@@ -4,37 +4,19 @@
 #include <cstdint>
 #include <iostream>
 
+#include "extension/stream_format_guard.h"
 #include "rtos/vesk_exit.h"
 
 namespace {
 
 // Saves a shared stream's formatting and writes with the defaults meanwhile.
-class format_guard {
+class format_guard : public stream_format_guard {
 public:
     explicit format_guard(std::ostream& os)
-        : os_(os), flags_(os.flags()), fill_(os.fill()), width_(os.width()), precision_(os.precision())
+        : stream_format_guard(os, std::ios_base::dec | std::ios_base::skipws)
     {
-        os_.flags(std::ios_base::dec | std::ios_base::skipws);
-        os_.fill(' ');
-        os_.width(0);
-        os_.precision(6);
+        os.precision(6);
     }
-    ~format_guard()
-    {
-        os_.flags(flags_);
-        os_.fill(fill_);
-        os_.width(width_);
-        os_.precision(precision_);
-    }
-    format_guard(const format_guard&) = delete;
-    format_guard& operator=(const format_guard&) = delete;
-
-private:
-    std::ostream& os_;
-    std::ios_base::fmtflags flags_;
-    char fill_;
-    std::streamsize width_;
-    std::streamsize precision_;
 };
 
 } // namespace

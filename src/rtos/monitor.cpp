@@ -4,33 +4,9 @@
 #include <iostream>
 #include <string>
 
+#include "extension/stream_format_guard.h"
+
 namespace {
-
-// Saves a shared stream's formatting and puts it back when the line is done.
-class format_guard {
-public:
-    explicit format_guard(std::ostream& os)
-        : os_(os), flags_(os.flags()), fill_(os.fill()), width_(os.width())
-    {
-        os_.flags(std::ios_base::dec);
-        os_.fill(' ');
-        os_.width(0);
-    }
-    ~format_guard()
-    {
-        os_.flags(flags_);
-        os_.fill(fill_);
-        os_.width(width_);
-    }
-    format_guard(const format_guard&) = delete;
-    format_guard& operator=(const format_guard&) = delete;
-
-private:
-    std::ostream& os_;
-    std::ios_base::fmtflags flags_;
-    char fill_;
-    std::streamsize width_;
-};
 
 const char* label(const message_type& msg) { return msg.text ? msg.text : ""; }
 
@@ -65,7 +41,7 @@ void monitor::write_prefix(std::ostream& os) const
 
 void monitor::write_application(std::ostream& os, const message_type& msg) const
 {
-    format_guard guard(os);
+    stream_format_guard guard(os, std::ios_base::dec);
     if (msg.comm == FINISHED)
         os << "\n";
     switch (msg.messageID) {
@@ -111,7 +87,7 @@ void monitor::write_application(std::ostream& os, const message_type& msg) const
 
 void monitor::write_allocator(std::ostream& os, const message_type& msg) const
 {
-    format_guard guard(os);
+    stream_format_guard guard(os, std::ios_base::dec);
     os << "\n";
     write_stamp(os);
     os << "\t     allocator (" << label(msg) << ")-> scheduler";
@@ -119,7 +95,7 @@ void monitor::write_allocator(std::ostream& os, const message_type& msg) const
 
 void monitor::write_scheduler(std::ostream& os, const message_type& msg) const
 {
-    format_guard guard(os);
+    stream_format_guard guard(os, std::ios_base::dec);
     write_prefix(os);
     os << " scheduler (" << label(msg) << ") ->";
     write_task(os, msg.tnum);

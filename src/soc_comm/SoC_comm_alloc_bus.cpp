@@ -156,7 +156,7 @@ void SoC_comm_alloc_bus::trace(int kind, const noc_message_type* msg)
 // address(8, hex, '0' fill; blanks for a release) posID... (decimal)
 void SoC_comm_alloc_bus::trace_line(std::ostream& os, int kind, const noc_message_type* msg)
 {
-    noc_format_guard guard(os);
+    stream_format_guard guard(os);
     os << "\n" << std::right << std::setw(10) << (sc_time_stamp() - offset_time);
     os << std::left << std::setw(15)
        << (kind == NOC_TRACE_GRANT ? "  GRANT"
@@ -180,7 +180,7 @@ void SoC_comm_alloc_bus::trace_line(std::ostream& os, int kind, const noc_messag
 // Row of the contention table: time since the iteration began, waiting count.
 void SoC_comm_alloc_bus::contention_row(uint32_t count)
 {
-    noc_format_guard guard(*contentionFile);
+    stream_format_guard guard(*contentionFile);
     *contentionFile << std::dec << fix_time_str(sc_time_stamp() - offset_time) << "\t" << count
                     << "\n";
     contentionFile->flush();

@@ -73,7 +73,7 @@ void SoC_comm_alloc_mesh::initialize(unsigned int itr_count_)
     if (contentionFile) {
         if (span == 0)
             span_error("\n*** SoC_comm_alloc_mesh::initialize() :");
-        noc_format_guard guard(*contentionFile);
+        stream_format_guard guard(*contentionFile);
         *contentionFile << std::dec << "\nMesh grid contention summary for FOWARD path";
         print_grid(1);
         *contentionFile << "\n\nMesh grid contention summary for RETURN path";
@@ -247,7 +247,7 @@ void SoC_comm_alloc_mesh::trace(int kind, const noc_message_type* msg)
 // address(8, hex, '0' fill; blanks for a release) posID and resID (decimal).
 void SoC_comm_alloc_mesh::trace_line(std::ostream& os, int kind, const noc_message_type* msg)
 {
-    noc_format_guard guard(os);
+    stream_format_guard guard(os);
     os << "\n" << std::right << std::setw(10) << (sc_time_stamp() - offset_time);
     os << std::left << std::setw(15)
        << (kind == NOC_TRACE_GRANT ? "  GRANT"
@@ -272,7 +272,7 @@ void SoC_comm_alloc_mesh::trace_line(std::ostream& os, int kind, const noc_messa
 
 void SoC_comm_alloc_mesh::contention_row(const char* what, uint32_t count, const uint32_t* rid)
 {
-    noc_format_guard guard(*contentionFile);
+    stream_format_guard guard(*contentionFile);
     *contentionFile << std::dec << fix_time_str(sc_time_stamp() - offset_time) << "\t" << what
                     << count << "\t" << (rid[0] != 0 ? "FORWARD" : "RETURN") << "\t" << rid[1]
                     << "\t" << rid[2] << "\n";

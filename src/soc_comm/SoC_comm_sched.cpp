@@ -102,7 +102,7 @@ void SoC_comm_sched::set_resume(unsigned int src_node, unsigned int msg_type,
 // first address(8, hex, '0' fill) posID=(from,now,to) in decimal.
 void SoC_comm_sched::trace_line(std::ostream& os, const noc_message_type* w)
 {
-    noc_format_guard guard(os);
+    stream_format_guard guard(os);
     os << "\n" << std::right << std::setw(10) << (sc_time_stamp() - offset_time) << std::left
        << std::setw(15) << "  SCHD RELEASE" << std::setw(4) << " " << std::setw(5)
        << noc_type_label(w->type) << std::right << std::setw(3) << "0x" << std::hex

@@ -8,34 +8,8 @@
 
 #include <systemc>
 
+#include "extension/stream_format_guard.h"
 #include "rtos/rtos_types.h"
-
-// Saves a stream's format state (flags, fill, width) and restores it when
-// the line has been written.
-class noc_format_guard {
-public:
-    explicit noc_format_guard(std::ostream& os)
-        : os_(os), flags_(os.flags()), fill_(os.fill()), width_(os.width()),
-          precision_(os.precision())
-    {
-    }
-    ~noc_format_guard()
-    {
-        os_.flags(flags_);
-        os_.fill(fill_);
-        os_.width(width_);
-        os_.precision(precision_);
-    }
-    noc_format_guard(const noc_format_guard&) = delete;
-    noc_format_guard& operator=(const noc_format_guard&) = delete;
-
-private:
-    std::ostream& os_;
-    std::ios_base::fmtflags flags_;
-    char fill_;
-    std::streamsize width_;
-    std::streamsize precision_;
-};
 
 // Kinds of allocator trace lines.
 enum noc_trace_kind { NOC_TRACE_GRANT, NOC_TRACE_REFUSE, NOC_TRACE_RELEASE };
