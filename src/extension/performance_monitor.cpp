@@ -1,10 +1,9 @@
 #include "extension/performance_monitor.h"
 
-#include <cmath>
-#include <cstdint>
 #include <iostream>
 
 #include "extension/stream_format_guard.h"
+#include "extension/time_text.h"
 #include "rtos/vesk_exit.h"
 
 namespace {
@@ -146,25 +145,10 @@ void performance_monitor::update_monitor_DB()
     prvPlotTime = now;
 }
 
-// Whole nanoseconds for every unit the kernel may choose (1 ms gives
-// 1000000); a time below the nanosecond keeps its exact decimal fraction.
+// Keeps the exact fraction of a time below the nanosecond.
 std::string performance_monitor::fix_time_str(sc_core::sc_time time)
 {
-    const uint64_t ticks = time.value();
-    const uint64_t per_ns = sc_core::sc_time(1, sc_core::SC_NS).value();
-    if (per_ns == 0)   // resolution coarser than 1 ns: every time is whole
-        return std::to_string(static_cast<unsigned long long>(std::llround(time.to_seconds() * 1e9)));
-    std::string s = std::to_string(static_cast<unsigned long long>(ticks / per_ns));
-    uint64_t rest = ticks % per_ns;
-    if (rest != 0) {
-        s += '.';
-        // per_ns is a power of ten: one digit per step, trailing zeros dropped
-        for (uint64_t d = per_ns / 10; d != 0 && rest != 0; d /= 10) {
-            s += static_cast<char>('0' + rest / d);
-            rest %= d;
-        }
-    }
-    return s;
+    return time_ns_text(time, true);
 }
 
 void performance_monitor::update_prg_memory(unsigned op, unsigned prg_mem, unsigned pe)

@@ -142,7 +142,7 @@ void SoC_comm_alloc_bus::set_pause(unsigned int srcNode, unsigned int msgType,
     ni->ni_command(notice);
 }
 
-std::string SoC_comm_alloc_bus::fix_time_str(sc_time time) { return noc_time_ns(time); }
+std::string SoC_comm_alloc_bus::fix_time_str(sc_time time) { return time_ns_text(time); }
 
 void SoC_comm_alloc_bus::trace(int kind, const noc_message_type* msg)
 {

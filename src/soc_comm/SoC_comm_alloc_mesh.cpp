@@ -232,7 +232,7 @@ void SoC_comm_alloc_mesh::send_release_message(unsigned int select, unsigned int
     sched->comm_schedule(notice);
 }
 
-std::string SoC_comm_alloc_mesh::fix_time_str(sc_time time) { return noc_time_ns(time); }
+std::string SoC_comm_alloc_mesh::fix_time_str(sc_time time) { return time_ns_text(time); }
 
 void SoC_comm_alloc_mesh::trace(int kind, const noc_message_type* msg)
 {

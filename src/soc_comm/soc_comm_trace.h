@@ -4,11 +4,11 @@
 
 #include <cstdint>
 #include <ostream>
-#include <string>
 
 #include <systemc>
 
 #include "extension/stream_format_guard.h"
+#include "extension/time_text.h"
 #include "rtos/rtos_types.h"
 
 // Kinds of allocator trace lines.
@@ -23,13 +23,4 @@ inline uint32_t noc_first_word(const noc_message_type* msg)
     if (msg->dataQ != nullptr && !msg->dataQ->empty())
         return msg->dataQ->front();
     return 0;
-}
-
-// A time as a bare whole number of nanoseconds (contention table column).
-inline std::string noc_time_ns(const sc_core::sc_time& t)
-{
-    static const sc_core::sc_time one_ns(1, sc_core::SC_NS);
-    if (one_ns.value() == 0)
-        return std::to_string(static_cast<uint64_t>(t.to_seconds() * 1e9 + 0.5));
-    return std::to_string(t.value() / one_ns.value());
 }
