@@ -454,6 +454,28 @@ void io_task::start_response_tx()
     }
 }
 
+// A fetch starts at the first rising edge after its command; an initialize
+// before that edge drops the command (nullptr).
+message_type* io_task::take_fetch_command(message_type*& slot, sc_event& start, const char* where)
+{
+    if (!slot)
+        wait(start);
+    message_type* cmd = slot;
+    slot = nullptr;
+    const unsigned gen = generation;
+    wait_edge();
+    if (gen != generation) {
+        end_command(cmd);
+        return nullptr;
+    }
+    if (!cmd) {
+        std::cout << "\n*** Error in io_task::" << where << " in pe#" << pe << ":"
+                  << " pe_msg is a NULL pointer (message might have been deleted)." << std::endl;
+        vesk_error_exit();
+    }
+    return cmd;
+}
+
 // One word per rising edge, from the first edge after the command on; the run
 // ends one edge after its last word, or unfinished when the slave's queue is
 // momentarily empty (the record keeps its count and check value for the next
@@ -461,21 +483,11 @@ void io_task::start_response_tx()
 void io_task::fetch_write_data()
 {
     for (;;) {
-        if (!fetch_write_cmd)
-            wait(fetch_write_data_start);
-        message_type* cmd = fetch_write_cmd;
-        fetch_write_cmd = nullptr;
-        const unsigned gen = generation;
-        wait_edge();
-        if (gen != generation) {
-            end_command(cmd);
+        message_type* cmd =
+            take_fetch_command(fetch_write_cmd, fetch_write_data_start, "fetch_write_data()");
+        if (!cmd)
             continue;
-        }
-        if (!cmd) {
-            std::cout << "\n*** Error in io_task::fetch_write_data() in pe#" << pe << ":"
-                      << " pe_msg is a NULL pointer (message might have been deleted)." << std::endl;
-            vesk_error_exit();
-        }
+        const unsigned gen = generation;
         const uint32_t t = cmd->threadID;
         writeDataQ_DB_type& w = writeDataQ_DB[t];
         bool finished = false;
@@ -541,21 +553,11 @@ void io_task::fetch_write_data()
 void io_task::fetch_response_data()
 {
     for (;;) {
-        if (!fetch_response_cmd)
-            wait(fetch_response_data_start);
-        message_type* cmd = fetch_response_cmd;
-        fetch_response_cmd = nullptr;
-        const unsigned gen = generation;
-        wait_edge();
-        if (gen != generation) {
-            end_command(cmd);
+        message_type* cmd = take_fetch_command(fetch_response_cmd, fetch_response_data_start,
+                                               "fetch_response_data()");
+        if (!cmd)
             continue;
-        }
-        if (!cmd) {
-            std::cout << "\n*** Error in io_task::fetch_response_data() in pe#" << pe << ":"
-                      << " pe_msg is a NULL pointer (message might have been deleted)." << std::endl;
-            vesk_error_exit();
-        }
+        const unsigned gen = generation;
         const uint32_t t = cmd->threadID;
         respDataQ_DB_type& r = respDataQ_DB[t];
         bool finished = false;

@@ -125,6 +125,10 @@ private:
     void end_command(message_type* cmd);
     // Waits for the next rising edge and the delta cycle after it.
     void wait_edge();
+    // Waits for a fetch's command (unless it is there) and the edge after it;
+    // nullptr when an initialize came meanwhile.
+    message_type* take_fetch_command(message_type*& slot, sc_core::sc_event& start,
+                                     const char* where);
 
     // Commands kept for the processes they start, from the command's arrival
     // until the process ends the work; a process finding its command already
