@@ -35,7 +35,8 @@ PerTask::PerTask(sc_core::sc_module_name name_, unsigned threadID_, unsigned tas
       threadID(threadID_), taskID(taskID_), appID(appID_), pincode(taskID_ * 16 + appID_),
       period(period_), BCET(0), WCET(0), deadline(deadline_), offset(offset_), comp_time(0),
       per_counter(offset_), dl_counter(1), context_switch(0), priority(0), state(s_inactive),
-      new_state(s_inactive), prg_memory(0), tx_datamem(0), rx_datamem(0), screen_dump(screen_dump_),
+      new_state(s_inactive), prg_memory(0), tx_datamem(0), rx_datamem(0),
+      run_time(sc_core::SC_ZERO_TIME), tx_withdrawn(false), screen_dump(screen_dump_),
       logFile(logFile_), performance_mon(performance_mon_)
 {
     SC_METHOD(state_machine);
@@ -55,6 +56,7 @@ void PerTask::initialize()
     dl_counter = 1;
     state = new_state = s_inactive;
     blocking = false;
+    tx_withdrawn = false;
 }
 
 void PerTask::send_to_synch(message_type* msg)
@@ -193,15 +195,32 @@ void PerTask::command(message_type* msg)
             performance_mon->pe_busy(pe, pincode);
             performance_mon->update_data_memory(1, tx_datamem, pe);
         }
+        run_time = sc_core::sc_time_stamp();
+        tx_withdrawn = false;
         new_state = s_running;
         break;
     case PAUSE:
-        if (comp_time != 0)
-            new_state = s_preempted;
+        // A job paused on the instant it was started has not run a cycle:
+        // it stays ready and books its tx words when it resumes, as it would
+        // had the more urgent release come first in the edge.
+        if (comp_time != 0) {
+            if (new_state == s_running && !tx_withdrawn && run_time == sc_core::sc_time_stamp()) {
+                if (performance_mon)
+                    performance_mon->update_data_memory(0, tx_datamem, pe);
+                tx_withdrawn = true;
+                new_state = s_ready;
+            } else {
+                new_state = s_preempted;
+            }
+        }
         break;
     case RESUME:
-        if (performance_mon)
+        if (performance_mon) {
             performance_mon->pe_busy(pe, pincode);
+            if (tx_withdrawn)
+                performance_mon->update_data_memory(1, tx_datamem, pe);
+        }
+        tx_withdrawn = false;
         new_state = s_running;
         break;
     default:

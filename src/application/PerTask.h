@@ -98,6 +98,8 @@ public:
     unsigned prg_memory;
     unsigned tx_datamem;
     unsigned rx_datamem;
+    sc_core::sc_time run_time;   // when the current job was last given RUN
+    bool tx_withdrawn;           // its tx words were taken back by a PAUSE on that instant
     bool screen_dump;
     std::ostream* logFile;       // the application log, may be empty
     performance_monitor* performance_mon;

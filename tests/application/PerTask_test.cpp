@@ -368,6 +368,73 @@ TEST(PerTask, PerformanceBookFollowsTheJob)
                      "[5 ns finished]<5 idle=1 dm=2> busy=4");
 }
 
+// Sends PAUSE to the task one delta after rising edge `pause_edge` (the
+// instant of its RUN) and RESUME on the falling edge after `resume_edge`.
+class same_instant_pauser : public sc_core::sc_module {
+public:
+    sc_core::sc_in<bool> clock;
+    PerTask* task = nullptr;
+    unsigned edge = 0;
+    SC_HAS_PROCESS(same_instant_pauser);
+    explicit same_instant_pauser(sc_core::sc_module_name n) : sc_core::sc_module(n), clock("clock")
+    {
+        SC_METHOD(step);
+        sensitive << clock.pos();
+        dont_initialize();
+    }
+    void step()
+    {
+        if (edge == 0 && !waited) {
+            waited = true;
+            next_trigger(sc_core::SC_ZERO_TIME);
+            return;
+        }
+        if (edge == 0) {
+            message_type* m = new message_type{};
+            m->messageID = SCHEDULER_COMMAND;
+            m->tnum = task->get_pincode();
+            m->comm = PAUSE;
+            task->command(m);
+        }
+        ++edge;
+    }
+
+private:
+    bool waited = false;
+};
+
+// A job paused on the instant it was started has not run: it goes back to
+// ready (state 1, not preempted 3) and its tx words (5) are taken back,
+// then booked again by the RESUME on the falling edge after edge 2. The job
+// of 4 cycles then counts down on edges 3-6 and ends on edge 6 (rx 3 taken:
+// 2 left).
+TEST(PerTask, JobPausedOnTheInstantOfItsRunStaysReady)
+{
+    ChildResult r = run_child([] {
+        TaskBench b(setup(20, 20, 0, 4, 4));
+        same_instant_pauser p("pauser");
+        p.clock(b.clk);
+        p.task = &b.task;
+        b.task.update_tx_datamem(5);
+        b.task.update_rx_datamem(3);
+        b.drv.act = [&](unsigned e) {
+            std::cout << "<" << e << " s=" << int(b.task.sig_state.read()) << " dm=" << b.pm.data_memory[0]
+                      << ">";
+            if (e == 2) {
+                message_type* m = new message_type{};
+                m->messageID = SCHEDULER_COMMAND;
+                m->tnum = b.task.get_pincode();
+                m->comm = RESUME;
+                b.task.command(m);
+            }
+        };
+        sc_core::sc_start(7.6, SC_NS);
+    });
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.out, "[0 s ready]<0 s=1 dm=0><1 s=1 dm=0><2 s=1 dm=0><3 s=2 dm=5><4 s=2 dm=5>"
+                     "<5 s=2 dm=5>[6 ns finished]<6 s=0 dm=2><7 s=0 dm=2>");
+}
+
 // Every accepted indication code carries its own label and the task's
 // element, pincode, period and relative deadline, type 0.
 TEST(PerTask, IndicationFieldsAndLabels)
