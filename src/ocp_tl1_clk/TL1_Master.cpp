@@ -54,20 +54,9 @@ template <class TdataCl>
 void TL1_Master<TdataCl>::io_command(io_message_type* msg)
 {
     if (msg->comm == RUN) {
-        if (pMsgRX_io) {
-            std::ostringstream s;
-            s << "\n*** Error in TL1_Master::OCP_master()@" << name() << ":"
-              << " Message pointer conflict. A new message pointer has been"
-              << " received, while the previous message pointer is still"
-              << " in use. This indicates an uncovered condition.\n"
-              << "Received message pointer charateristics:\n"
-              << "comm: " << 1 << "\n"
-              << "type: " << msg->type << "\n"
-              << "Previous message pointer charateristics:\n"
-              << "comm: " << pMsgRX_io->comm << "\n"
-              << "type: " << pMsgRX_io->type << "\n";
-            ocp_fatal(s.str());
-        }
+        if (pMsgRX_io)
+            ocp_message_conflict(std::string("\n*** Error in TL1_Master::OCP_master()@") + name() + ":", *msg,
+                                 *pMsgRX_io);
         pMsgRX_io = msg;
         if (msg->type == WRITE || msg->type == READ) {
             m_RequestEvent.notify();
@@ -441,12 +430,8 @@ void TL1_Master<TdataCl>::send_finish_msg(const char* text)
         s << "\n\n" << ocp_trace_time(offset_time) << "     |OCP| " << name() << ": " << text;
         ocp_trace_write(screen_dump, logFile, s.str());
     }
-    if (!iodrv) {
-        std::ostringstream s;
-        s << "\n*** Error in TL1_Master::send_finish_msg() for " << name() << ":"
-          << " iodrv is a NULL pointer (io driver has not been connected)." << "\n";
-        ocp_fatal(s.str());
-    }
+    if (!iodrv)
+        ocp_no_driver("TL1_Master::send_finish_msg()", name());
     io_message_type* fin = new io_message_type(*pMsgRX_io);
     fin->comm = FINISHED;
     // The RUN is released before the driver hears of it, so that the driver
@@ -465,12 +450,8 @@ void TL1_Master<TdataCl>::send_resp_ready_msg(unsigned thread)
           << "\n" << B << "     | M | SThreadID: 0x" << std::hex << thread << std::dec << "\n";
         ocp_trace_write(screen_dump, logFile, s.str());
     }
-    if (!iodrv) {
-        std::ostringstream s;
-        s << "\n*** Error in TL1_Master::send_resp_ready_msg() for " << name() << ":"
-          << " iodrv is a NULL pointer (io driver has not been connected)." << "\n";
-        ocp_fatal(s.str());
-    }
+    if (!iodrv)
+        ocp_no_driver("TL1_Master::send_resp_ready_msg()", name());
     io_message_type* r = new io_message_type{ READY, READ_DATA_READY, false, thread, 0, &m_respDataQ[thread],
                                               nullptr, "read response data ready" };
     iodrv->io_command(r);

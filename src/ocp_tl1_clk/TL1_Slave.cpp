@@ -129,20 +129,9 @@ template <class TdataCl>
 void TL1_Slave<TdataCl>::io_command(io_message_type* msg)
 {
     if (msg->comm == RUN) {
-        if (pMsgRX_io) {
-            std::ostringstream s;
-            s << "\n*** Error in void TL1_Slave::OCP_slave()@" << name() << ":"
-              << " Message pointer conflict. A new message pointer has been"
-              << " received, while the previous message pointer is still"
-              << " in use. This indicates an uncovered condition.\n"
-              << "Received message pointer charateristics:\n"
-              << "comm: " << 1 << "\n"
-              << "type: " << msg->type << "\n"
-              << "Previous message pointer charateristics:\n"
-              << "comm: " << pMsgRX_io->comm << "\n"
-              << "type: " << pMsgRX_io->type << "\n";
-            ocp_fatal(s.str());
-        }
+        if (pMsgRX_io)
+            ocp_message_conflict(std::string("\n*** Error in void TL1_Slave::OCP_slave()@") + name() + ":", *msg,
+                                 *pMsgRX_io);
         pMsgRX_io = msg;
         if (msg->type == RESPONSE) {
             startresponse.notify();
@@ -594,12 +583,8 @@ void TL1_Slave<TdataCl>::slave_reset_method()
 template <class TdataCl>
 void TL1_Slave<TdataCl>::send_write_data_ready(unsigned thread, unsigned n)
 {
-    if (!iodrv) {
-        std::ostringstream s;
-        s << "\n*** Error in TL1_Slave::send_write_data_ready() for " << name() << ":"
-          << " iodrv is a NULL pointer (io driver has not been connected)." << "\n";
-        ocp_fatal(s.str());
-    }
+    if (!iodrv)
+        ocp_no_driver("TL1_Slave::send_write_data_ready()", name());
     io_message_type* r = new io_message_type{ READY, WRITE_DATA_READY, false, thread, n, &m_write_dataQ[thread],
                                               &m_write_addrQ[thread], "write data ready" };
     iodrv->io_command(r);
@@ -608,12 +593,8 @@ void TL1_Slave<TdataCl>::send_write_data_ready(unsigned thread, unsigned n)
 template <class TdataCl>
 void TL1_Slave<TdataCl>::send_read_req_ready(unsigned thread, unsigned n, bool single)
 {
-    if (!iodrv) {
-        std::ostringstream s;
-        s << "\n*** Error in TL1_Slave::send_read_req_ready() for " << name() << ":"
-          << " iodrv is a NULL pointer (io driver has not been connected)." << "\n";
-        ocp_fatal(s.str());
-    }
+    if (!iodrv)
+        ocp_no_driver("TL1_Slave::send_read_req_ready()", name());
     io_message_type* r = new io_message_type{ READY, RESPONSE, single, thread, n, nullptr, &m_read_addrQ[thread],
                                               "request for read data" };
     iodrv->io_command(r);
@@ -627,12 +608,8 @@ void TL1_Slave<TdataCl>::send_finish(const char* text, io_message_type* msg)
         s << "\n\n" << ocp_trace_time(offset_time) << "     |OCP| " << name() << ": " << text;
         ocp_trace_write(screen_dump, logFile, s.str());
     }
-    if (!iodrv) {
-        std::ostringstream s;
-        s << "\n*** Error in TL1_Slave::send_finish() for " << name() << ":"
-          << " iodrv is a NULL pointer (io driver has not been connected)." << "\n";
-        ocp_fatal(s.str());
-    }
+    if (!iodrv)
+        ocp_no_driver("TL1_Slave::send_finish()", name());
     io_message_type* fin = new io_message_type(*msg);
     fin->comm = FINISHED;
     // released before the driver hears of it, so that it may send its next RUN
