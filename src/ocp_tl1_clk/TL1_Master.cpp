@@ -300,6 +300,20 @@ bool TL1_Master<TdataCl>::wait_cmd_accept(uint64_t gen)
     return true;
 }
 
+// The next word of a write and its address, once the driver has put both.
+template <class TdataCl>
+bool TL1_Master<TdataCl>::take_word(io_message_type* m, uint64_t gen, Ta& addr, Td& data)
+{
+    while (m->addrQ->empty() || m->dataQ->empty())
+        if (!wait_edge(gen))
+            return false;
+    addr = m->addrQ->front();
+    m->addrQ->pop_front();
+    data = m->dataQ->front();
+    m->dataQ->pop_front();
+    return true;
+}
+
 // Writes without data handshake: one request per word carrying the word; the
 // next word's request is tried at once, then once per edge.
 template <class TdataCl>
@@ -307,13 +321,8 @@ bool TL1_Master<TdataCl>::issue_write(OCPRequestGrp<Td, Ta>& req, io_message_typ
 {
     const uint32_t n = m->dataUnits;
     for (uint32_t i = 0; i < n; ++i) {
-        while (m->addrQ->empty() || m->dataQ->empty())
-            if (!wait_edge(gen))
-                return false;
-        req.MAddr = m->addrQ->front();
-        m->addrQ->pop_front();
-        req.MData = m->dataQ->front();
-        m->dataQ->pop_front();
+        if (!take_word(m, gen, req.MAddr, req.MData))
+            return false;
         if (m_reqlast)
             req.MReqLast = (n >= 2 && i == n - 1);
         if (!start_request(req, gen))
@@ -333,13 +342,8 @@ bool TL1_Master<TdataCl>::issue_write_dhs(OCPRequestGrp<Td, Ta>& req, OCPDataHSG
 {
     const uint32_t n = m->dataUnits;
     for (uint32_t i = 0; i < n; ++i) {
-        while (m->addrQ->empty() || m->dataQ->empty())
-            if (!wait_edge(gen))
-                return false;
-        req.MAddr = m->addrQ->front();
-        m->addrQ->pop_front();
-        dhs.MData = m->dataQ->front();
-        m->dataQ->pop_front();
+        if (!take_word(m, gen, req.MAddr, dhs.MData))
+            return false;
         dhs.MDataThreadID = req.MThreadID;
         bool last = (n >= 2 && i == n - 1);
         if (m_datalast)

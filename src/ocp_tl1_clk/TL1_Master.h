@@ -102,6 +102,8 @@ private:
     bool issue_read(OCPRequestGrp<Td, Ta>& req, io_message_type* m, uint64_t gen);
     bool start_request(const OCPRequestGrp<Td, Ta>& req, uint64_t gen);
     bool wait_cmd_accept(uint64_t gen);
+    // false when initialize has dropped the transfer while waiting
+    bool take_word(io_message_type* m, uint64_t gen, Ta& addr, Td& data);
     void word_sent();
     void trace_request(const OCPRequestGrp<Td, Ta>& req, io_message_type* m);
     void param_check(bool ok, const char* condition);
