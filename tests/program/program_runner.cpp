@@ -6,62 +6,10 @@
 #include <sstream>
 #include <stdexcept>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-namespace {
-
-std::string drain(int fd)
-{
-    std::string out;
-    char buf[4096];
-    for (;;) {
-        ssize_t n = read(fd, buf, sizeof buf);
-        if (n <= 0)
-            break;
-        out.append(buf, static_cast<size_t>(n));
-    }
-    return out;
-}
-
-} // namespace
-
 ChildResult run_vesk(const std::string& dir, const std::vector<std::string>& args)
 {
-    const std::string program = VESK_BINARY;
-    int fds[2];
-    if (pipe(fds) != 0)
-        throw std::runtime_error("pipe failed");
-    pid_t pid = fork();
-    if (pid < 0)
-        throw std::runtime_error("fork failed");
-    if (pid == 0) {
-        close(fds[0]);
-        dup2(fds[1], 1);
-        close(fds[1]);
-        if (chdir(dir.c_str()) != 0)
-            _exit(127);
-        std::vector<std::string> store(args);
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(program.c_str()));
-        for (auto& a : store)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        // The program switches the kernel's banner off itself.
-        unsetenv("SC_COPYRIGHT_MESSAGE");
-        execv(program.c_str(), argv.data());
-        _exit(127);
-    }
-    close(fds[1]);
-    ChildResult r{ -1, 0, drain(fds[0]) };
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (WIFEXITED(status))
-        r.exit_code = WEXITSTATUS(status);
-    else if (WIFSIGNALED(status))
-        r.signal = WTERMSIG(status);
-    return r;
+    // The program switches the kernel's banner off itself.
+    return run_program(dir, VESK_BINARY, args, [] { unsetenv("SC_COPYRIGHT_MESSAGE"); });
 }
 
 std::string banner()

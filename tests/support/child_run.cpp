@@ -42,9 +42,9 @@ ChildResult collect(pid_t pid, int fd)
     return r;
 }
 
-} // namespace
-
-ChildResult run_child(const std::function<void()>& body)
+// Forks with the child's standard output on a pipe. Returns 0 in the child;
+// in the parent the child's pid, with fd the pipe's reading end.
+pid_t fork_with_pipe(int& fd)
 {
     std::cout.flush();
     std::fflush(nullptr);
@@ -58,30 +58,34 @@ ChildResult run_child(const std::function<void()>& body)
         close(fds[0]);
         dup2(fds[1], 1);
         close(fds[1]);
+        return 0;
+    }
+    close(fds[1]);
+    fd = fds[0];
+    return pid;
+}
+
+} // namespace
+
+ChildResult run_child(const std::function<void()>& body)
+{
+    int fd = -1;
+    pid_t pid = fork_with_pipe(fd);
+    if (pid == 0) {
         body();
         std::cout.flush();
         std::fflush(nullptr);
         _exit(0);
     }
-    close(fds[1]);
-    return collect(pid, fds[0]);
+    return collect(pid, fd);
 }
 
 ChildResult run_program(const std::string& dir, const std::string& program,
-                        const std::initializer_list<std::string>& args)
+                        const std::vector<std::string>& args, const std::function<void()>& env)
 {
-    std::cout.flush();
-    std::fflush(nullptr);
-    int fds[2];
-    if (pipe(fds) != 0)
-        throw std::runtime_error("pipe failed");
-    pid_t pid = fork();
-    if (pid < 0)
-        throw std::runtime_error("fork failed");
+    int fd = -1;
+    pid_t pid = fork_with_pipe(fd);
     if (pid == 0) {
-        close(fds[0]);
-        dup2(fds[1], 1);
-        close(fds[1]);
         if (chdir(dir.c_str()) != 0)
             _exit(127);
         std::vector<std::string> store(args);
@@ -91,11 +95,12 @@ ChildResult run_program(const std::string& dir, const std::string& program,
             argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
         setenv("SC_COPYRIGHT_MESSAGE", "DISABLE", 1);
+        if (env)
+            env();
         execv(program.c_str(), argv.data());
         _exit(127);
     }
-    close(fds[1]);
-    return collect(pid, fds[0]);
+    return collect(pid, fd);
 }
 
 TempDir::TempDir()

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 struct ChildResult {
     int exit_code;        // exit status, or -1 when the child died on a signal
@@ -17,9 +18,12 @@ struct ChildResult {
 // exits with status 0.
 ChildResult run_child(const std::function<void()>& body);
 
-// Runs a program with arguments in dir, collecting standard output.
+// Runs a program with arguments in dir, collecting standard output. The
+// kernel's banner is switched off; env, when given, runs in the child just
+// before the program starts, to change the environment.
 ChildResult run_program(const std::string& dir, const std::string& program,
-                        const std::initializer_list<std::string>& args);
+                        const std::vector<std::string>& args,
+                        const std::function<void()>& env = nullptr);
 
 // A fresh temporary directory, removed by the destructor.
 class TempDir {
