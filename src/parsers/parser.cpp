@@ -305,6 +305,8 @@ bool parser::_scan_module()
             if (!_scan_boolean(b) || !check_position())
                 return true;
             block.back().arg[column - 1] = b ? 1 : 0;
+            if (column > block.back().arg_count)
+                block.back().arg_count = column;
             comma_expected = true;
         } else if (_digit()) {
             if (column == 0)
@@ -318,6 +320,8 @@ bool parser::_scan_module()
             if (!check_position())
                 return true;
             block.back().arg[column - 1] = value;
+            if (column > block.back().arg_count)
+                block.back().arg_count = column;
             comma_expected = true;
         } else if (ch == '=') {
             if (!equal_expected) {

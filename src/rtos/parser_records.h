@@ -24,6 +24,7 @@ struct module_type {
     char name[50];          // key as written
     char str_arg[100][20];  // quoted names
     uint32_t arg[MAX_MODULE_VALUES];  // numbers and booleans
+    uint32_t arg_count;     // highest position holding a number or boolean, 0 for none
 };
 
 // A MODULE block: its entries in line order.

@@ -447,6 +447,21 @@ INSTANTIATE_TEST_SUITE_P(
                     { "ocp.params", "2", "1000" },
                     "\n*** Error in configuration file: arch.prt\nMissing SoC allocator "
                     "declaration. Usage: ''soc_allocator'' = <type>, <span>\n" },
+        // The allocator entry needs its type and its span; a lone type (or a
+        // lone quoted span) leaves the span unknown.
+        ModelFault{ "AllocatorWithoutSpan", "soc_allocator = 0, 2", "soc_allocator = 1",
+                    { "ocp.params", "2", "1000" },
+                    "\n*** Error in configuration file: arch.prt\nIncomplete SoC allocator "
+                    "declaration: 1 of 2 values. Usage: ''soc_allocator'' = <type>, <span>\n" },
+        ModelFault{ "AllocatorSpanQuoted", "soc_allocator = 0, 2", "soc_allocator = 0, \"2\"",
+                    { "ocp.params", "2", "1000" },
+                    "\n*** Error in configuration file: arch.prt\nIncomplete SoC allocator "
+                    "declaration: 1 of 2 values. Usage: ''soc_allocator'' = <type>, <span>\n" },
+        // Only the first allocator entry counts, even when a later one is whole.
+        ModelFault{ "FirstAllocatorEntryCounts", "soc_allocator = 0, 2",
+                    "soc_allocator = 0\n  soc_allocator = 0, 2", { "ocp.params", "2", "1000" },
+                    "\n*** Error in configuration file: arch.prt\nIncomplete SoC allocator "
+                    "declaration: 1 of 2 values. Usage: ''soc_allocator'' = <type>, <span>\n" },
         // Three elements, but the file declares blocks for PE#0 and PE#1 only.
         ModelFault{ "NoBlockForAnElement", "", "", { "ocp.params", "3", "1000" },
                     "\n*** Error in confifuration file: No module-declaration found PE2. Usage: "

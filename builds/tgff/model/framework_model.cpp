@@ -140,6 +140,12 @@ void framework_model::build(run_settings& s, input_readers& r, vesk_macros& m)
                      "<span>\n";
         vesk_error_exit();
     }
+    if (allocator->arg_count < 2) {
+        std::cout << "\n*** Error in configuration file: " << s.prt_file
+                  << "\nIncomplete SoC allocator declaration: " << allocator->arg_count
+                  << " of 2 values. Usage: ''soc_allocator'' = <type>, <span>\n";
+        vesk_error_exit();
+    }
 
     soc_comm = new SoC_comm_ocp20_tl1("soc_comm", s.PEcount, SOC_THREADS, s.soc_screen_dump,
                                       s.soc_logfile, s.contention_file);
