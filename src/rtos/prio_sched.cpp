@@ -132,16 +132,10 @@ void prio_sched::schedule(message_type* m)
             sort_ready_list();
             tj = Q.front();
             if (tk.tnum == 0) {
-                tk = tj;
-                tk_from_list = true;
-                out(runTask(&tj, &Q));
-                set_state_signal(&tj);
+                run_head();
             } else if (tj.priority < tk.priority || displaces_new_start(tj)) {
                 out(preemptTask(&tk, &Q));
-                tk = tj;
-                tk_from_list = true;
-                out(runTask(&tj, &Q));
-                set_state_signal(&tj);
+                run_head();
             }
         }
         delete m;
@@ -167,19 +161,13 @@ void prio_sched::schedule(message_type* m)
             tj = Q.front();
             if (tj.priority < tk.priority) {
                 out(preemptTask(&tk, &Q));
-                tk = tj;
-                tk_from_list = true;
-                out(runTask(&tj, &Q));
-                set_state_signal(&tj);
+                run_head();
             }
             // A refused requester is paused and re-queued at the priority the
             // reply carries; the head chosen before it re-entered runs.
             if (for_running && tk.comm == REFUSED) {
                 out(preemptTask(&tk, &Q));
-                tk = tj;
-                tk_from_list = true;
-                out(runTask(&tj, &Q));
-                set_state_signal(&tj);
+                run_head();
             }
         }
         delete m;
@@ -187,6 +175,14 @@ void prio_sched::schedule(message_type* m)
     }
 
     unknown_message(t.messageID);
+}
+
+void prio_sched::run_head()
+{
+    tk = tj;
+    tk_from_list = true;
+    out(runTask(&tj, &Q));
+    set_state_signal(&tj);
 }
 
 message_type* prio_sched::runTask(message_type* entry, ready_list_type* list)

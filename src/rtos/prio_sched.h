@@ -60,6 +60,9 @@ protected:
 private:
     bool tk_from_list;      // tk was started from a ready-list entry (arrival is its instant)
 
+    // tj, the sorted ready list's head, becomes the running task.
+    void run_head();
+
     // Order of the ready list: by priority; of equal priorities an entry of an
     // earlier instant stays ahead, and entries of the same instant go by
     // pincode, type, thread and initiator, whatever order their processes ran in.
