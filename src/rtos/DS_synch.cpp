@@ -28,6 +28,19 @@ void DS_synch::trace_stamp(std::ostream& os) const
     os << "\n" << std::setw(10) << (sc_core::sc_time_stamp() - offset_time);
 }
 
+template <class Write>
+void DS_synch::trace(Write write) const
+{
+    if (screen_dump) {
+        trace_stamp(std::cout);
+        write(std::cout);
+    }
+    if (logFile) {
+        trace_stamp(*logFile);
+        write(*logFile);
+    }
+}
+
 void DS_synch::synchronize(message_type* msg)
 {
     if (!sched) {
@@ -48,42 +61,21 @@ void DS_synch::synchronize(message_type* msg)
         switch (in.comm) {
         case READY:
             if (in.tnum == IO_TASK_PINCODE) {
-                if (screen_dump) {
-                    trace_stamp(std::cout);
-                    std::cout << "           synchronizer: READY from IO task";
-                }
-                if (logFile) {
-                    trace_stamp(*logFile);
-                    *logFile << "           synchronizer: READY from IO task";
-                }
+                trace([](std::ostream& os) { os << "           synchronizer: READY from IO task"; });
                 sched->schedule(msg);
             } else if (!dependency->mask(in.tnum)) {
-                if (screen_dump) {
-                    trace_stamp(std::cout);
-                    std::cout << "           synchronizer: READY from task(" << task << "," << app
-                              << ") received."
-                              << "\n\t\t                   all dependencies resolved";
-                }
-                if (logFile) {
-                    trace_stamp(*logFile);
-                    *logFile << "           synchronizer: READY from task(" << task << "," << app
-                             << ") received."
-                             << "\n\t\t                   all dependencies resolved";
-                }
+                trace([&](std::ostream& os) {
+                    os << "           synchronizer: READY from task(" << task << "," << app
+                       << ") received."
+                       << "\n\t\t                   all dependencies resolved";
+                });
                 sched->schedule(msg);
             } else {
-                if (screen_dump) {
-                    trace_stamp(std::cout);
-                    std::cout << "           synchronizer: task(" << task << "," << app
-                              << ") has a dependency."
-                              << "\n\t\t                   pushed on the Pending Tasks Queue";
-                }
-                if (logFile) {
-                    trace_stamp(*logFile);
-                    *logFile << "           synchronizer: task(" << task << "," << app
-                             << ") has a dependency."
-                             << "\n\t\t                   pushed on the Pending Tasks Queue";
-                }
+                trace([&](std::ostream& os) {
+                    os << "           synchronizer: task(" << task << "," << app
+                       << ") has a dependency."
+                       << "\n\t\t                   pushed on the Pending Tasks Queue";
+                });
                 push_task(msg);
             }
             return;
@@ -138,16 +130,10 @@ void DS_synch::check_pending_task_queue()
         message_type* task = look_for_task(pincode);
         if (!task)
             continue;
-        if (logFile) {
-            trace_stamp(*logFile);
-            *logFile << "           synconizer: releases task(" << pincode_task(pincode) << ","
-                     << pincode_app(pincode) << ")";
-        }
-        if (screen_dump) {
-            trace_stamp(std::cout);
-            std::cout << "           synconizer: releases task(" << pincode_task(pincode) << ","
-                      << pincode_app(pincode) << ")";
-        }
+        trace([pincode](std::ostream& os) {
+            os << "           synconizer: releases task(" << pincode_task(pincode) << ","
+               << pincode_app(pincode) << ")";
+        });
         sched->schedule(task);
     }
 }

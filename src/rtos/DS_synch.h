@@ -40,4 +40,8 @@ public:
 
 private:
     void trace_stamp(std::ostream& os) const;
+    // A trace line: the stamp and what write adds, to standard output when
+    // screen_dump and to the log when there is one.
+    template <class Write>
+    void trace(Write write) const;
 };
