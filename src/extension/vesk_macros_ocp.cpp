@@ -11,6 +11,14 @@ void vesk_macros::read_map_from_file(const std::string& filename,
                                      std::map<std::string, std::string>& myParamMap)
 {
     std::ifstream in(filename);
+    // A path that opens but cannot be read (a directory) is no file either.
+    if (in.is_open()) {
+        in.peek();
+        if (in.bad())
+            in.close();
+        else
+            in.clear();
+    }
     if (!in.is_open()) {
         std::cout << "\n*** Error in vesk_macros::read_map_from_file():"
                   << " Cannot open " << filename << "\n";

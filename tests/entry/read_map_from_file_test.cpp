@@ -3,6 +3,8 @@
 #include <map>
 #include <string>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include "extension/vesk_macros.h"
@@ -65,17 +67,20 @@ TEST(ReadMapFromFile, KeepsEntriesAlreadyInTheMap)
     EXPECT_EQ(map, (ParamMap{ { "data_wdth", "i:32" }, { "threads", "i:1" } }));
 }
 
-// A file that cannot be opened ends the run with its message and status 1.
+// A file that cannot be opened ends the run with its message and status 1;
+// so does a directory, which opens but cannot be read (not an empty map).
 TEST(ReadMapFromFile, UnopenableFileEndsTheRun)
 {
     TempDir dir;
-    const std::string path = dir.file("missing");
-    ChildResult r = run_child([&] {
-        ParamMap map;
-        vesk_macros().read_map_from_file(path, map);
-    });
-    EXPECT_EQ(r.exit_code, 1);
-    EXPECT_EQ(r.out, "\n*** Error in vesk_macros::read_map_from_file(): Cannot open " + path + "\n");
+    ASSERT_EQ(::mkdir(dir.file("sub").c_str(), 0700), 0);
+    for (const std::string& path : { dir.file("missing"), dir.file("sub") }) {
+        ChildResult r = run_child([&] {
+            ParamMap map;
+            vesk_macros().read_map_from_file(path, map);
+        });
+        EXPECT_EQ(r.exit_code, 1) << path;
+        EXPECT_EQ(r.out, "\n*** Error in vesk_macros::read_map_from_file(): Cannot open " + path + "\n");
+    }
 }
 
 } // namespace
