@@ -29,16 +29,6 @@ void dump(test_adapt_bench& b)
     std::cout << "<<refused>>" << b.alloc->get_refuse_count() << "<<end>>";
 }
 
-std::string part(const std::string& out, const std::string& name)
-{
-    const std::string open = "<<" + name + ">>";
-    size_t a = out.find(open);
-    if (a == std::string::npos)
-        return "<missing " + name + ">";
-    a += open.size();
-    return out.substr(a, out.find("<<end>>", a) - a);
-}
-
 // A 4-word write from node 0 to node 1 on an idle bus. Notice at edge 1
 // (first word), so the first pass is at edge 2: request, grant and delivery
 // there (RUN at 2); one address per pass at 3, 4, 5; the record is freed with
@@ -53,14 +43,14 @@ TEST(SoC_comm_inter_adapt, BusWriteStreamsOneWordPerEdge)
         dump(b);
     });
     ASSERT_EQ(r.exit_code, 0) << r.out;
-    EXPECT_EQ(part(r.out, "dev0"), "6 SET_FLAG 6 t0\n");
-    EXPECT_EQ(part(r.out, "dev1"), "2 RUN 1 t0 n4\n"
+    EXPECT_EQ(section(r.out, "dev0"), "6 SET_FLAG 6 t0\n");
+    EXPECT_EQ(section(r.out, "dev1"), "2 RUN 1 t0 n4\n"
                                    "3 GOT t0 100000 a0\n"
                                    "4 GOT t0 100004 a1\n"
                                    "5 GOT t0 100008 a2\n"
                                    "6 GOT t0 10000c a3\n"
                                    "6 FINISHED t0\n");
-    EXPECT_EQ(part(r.out, "refused"), "0");
+    EXPECT_EQ(section(r.out, "refused"), "0");
 }
 
 // Nodes 0 and 1 write to node 2 at the same edge: node 0 asks first (node
@@ -84,11 +74,11 @@ TEST(SoC_comm_inter_adapt, RefusedWriteThenSecondBurstOnSameThreadBothArrive)
         std::cout << "<<addr>>" << hex_words(b.dev[2]->got_addr) << "<<end>>";
     });
     ASSERT_EQ(r.exit_code, 0) << r.out;
-    EXPECT_EQ(part(r.out, "data"), "10 11 12 13 20 21 22 30 31 ");
-    EXPECT_EQ(part(r.out, "addr"),
+    EXPECT_EQ(section(r.out, "data"), "10 11 12 13 20 21 22 30 31 ");
+    EXPECT_EQ(section(r.out, "addr"),
               "200000 200004 200008 20000c 200100 200104 200108 200200 200204 ");
-    EXPECT_EQ(part(r.out, "dev1"), "10 SET_FLAG 6 t0\n13 SET_FLAG 6 t0\n");
-    EXPECT_EQ(part(r.out, "dev2"), "2 RUN 1 t0 n4\n"
+    EXPECT_EQ(section(r.out, "dev1"), "10 SET_FLAG 6 t0\n13 SET_FLAG 6 t0\n");
+    EXPECT_EQ(section(r.out, "dev2"), "2 RUN 1 t0 n4\n"
                                    "3 GOT t0 200000 10\n"
                                    "4 GOT t0 200004 11\n"
                                    "5 GOT t0 200008 12\n"
@@ -103,7 +93,7 @@ TEST(SoC_comm_inter_adapt, RefusedWriteThenSecondBurstOnSameThreadBothArrive)
                                    "12 GOT t0 200200 30\n"
                                    "13 GOT t0 200204 31\n"
                                    "13 FINISHED t0\n");
-    EXPECT_EQ(part(r.out, "refused"), "1");
+    EXPECT_EQ(section(r.out, "refused"), "1");
 }
 
 // On a 2x2 mesh two threads of node 0 write to node 2 at once: both want
@@ -122,11 +112,11 @@ TEST(SoC_comm_inter_adapt, MeshRefusedWriteKeepsStreaming)
         std::cout << "<<data>>" << hex_words(b.dev[2]->got_data) << "<<end>>";
     });
     ASSERT_EQ(r.exit_code, 0) << r.out;
-    EXPECT_EQ(part(r.out, "dev0"), "6 SET_FLAG 6 t0\n6 SET_FLAG 6 t1\n");
-    EXPECT_EQ(part(r.out, "data"), "10 11 12 13 20 21 22 23 ");
-    EXPECT_NE(part(r.out, "dev2").find("7 RUN 1 t1 n4\n8 GOT t1 200100 20\n"), std::string::npos)
-        << part(r.out, "dev2");
-    EXPECT_EQ(part(r.out, "refused"), "1");
+    EXPECT_EQ(section(r.out, "dev0"), "6 SET_FLAG 6 t0\n6 SET_FLAG 6 t1\n");
+    EXPECT_EQ(section(r.out, "data"), "10 11 12 13 20 21 22 23 ");
+    EXPECT_NE(section(r.out, "dev2").find("7 RUN 1 t1 n4\n8 GOT t1 200100 20\n"), std::string::npos)
+        << section(r.out, "dev2");
+    EXPECT_EQ(section(r.out, "refused"), "1");
 }
 
 // A transfer cut by re-initialisation (the destination device holds its
@@ -153,8 +143,8 @@ TEST(SoC_comm_inter_adapt, InitializeDropsTransferInFlightAndNodeSendsAgain)
         std::cout << "<<data>>" << hex_words(b.dev[1]->got_data) << "<<end>>";
     });
     ASSERT_EQ(r.exit_code, 0) << r.out;
-    EXPECT_EQ(part(r.out, "data"), "80 81 82 ");
-    EXPECT_NE(part(r.out, "dev1").find("7 RUN 1 t0 n3\n"), std::string::npos) << r.out;
+    EXPECT_EQ(section(r.out, "data"), "80 81 82 ");
+    EXPECT_NE(section(r.out, "dev1").find("7 RUN 1 t0 n3\n"), std::string::npos) << r.out;
 }
 
 // A delivery that finds the device busy waits in the request queue; a
@@ -189,9 +179,9 @@ TEST(SoC_comm_inter_adapt, InitializeEmptiesWaitingRequests)
         std::cout << "<<data>>" << hex_words(b.dev[1]->got_data) << "<<end>>";
     });
     ASSERT_EQ(r.exit_code, 0) << r.out;
-    EXPECT_EQ(part(r.out, "queued"), "1");
-    EXPECT_EQ(part(r.out, "after"), "0 1");
-    EXPECT_EQ(part(r.out, "data"), "30 31 ");
+    EXPECT_EQ(section(r.out, "queued"), "1");
+    EXPECT_EQ(section(r.out, "after"), "0 1");
+    EXPECT_EQ(section(r.out, "data"), "30 31 ");
 }
 
 // A single-request read whose address queue holds exactly its length
@@ -207,8 +197,8 @@ TEST(SoC_comm_inter_adapt, SingleRequestReadCarriesAllAddresses)
         dump(b);
     });
     ASSERT_EQ(r.exit_code, 0) << r.out;
-    EXPECT_EQ(part(r.out, "dev0"), "3 SET_FLAG 8 t2\n");
-    EXPECT_EQ(part(r.out, "dev1"), "2 RUN 2 t2 n3\n"
+    EXPECT_EQ(section(r.out, "dev0"), "3 SET_FLAG 8 t2\n");
+    EXPECT_EQ(section(r.out, "dev1"), "2 RUN 2 t2 n3\n"
                                    "3 RD t2 100000\n"
                                    "3 RD t2 100004\n"
                                    "3 RD t2 100008\n"
@@ -244,8 +234,8 @@ TEST(SoC_comm_inter_adapt, WriteToOwnNodeCompletesWithoutDelivery)
         dump(b);
     });
     ASSERT_EQ(r.exit_code, 0) << r.out;
-    EXPECT_EQ(part(r.out, "dev0"), "5 SET_FLAG 6 t0\n");
-    EXPECT_EQ(part(r.out, "dev1"), "");
+    EXPECT_EQ(section(r.out, "dev0"), "5 SET_FLAG 6 t0\n");
+    EXPECT_EQ(section(r.out, "dev1"), "");
 }
 
 struct TargetCase {

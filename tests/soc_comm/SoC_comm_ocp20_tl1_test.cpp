@@ -101,16 +101,6 @@ std::string words(const std::vector<uint32_t>& v)
     return s.str();
 }
 
-std::string part(const std::string& out, const std::string& name)
-{
-    const std::string open = "<<" + name + ">>";
-    size_t a = out.find(open);
-    if (a == std::string::npos)
-        return "<missing " + name + ">";
-    a += open.size();
-    return out.substr(a, out.find("<<end>>", a) - a);
-}
-
 void dump(model_bench& b)
 {
     for (size_t i = 0; i < b.drv.size(); ++i) {
@@ -135,11 +125,11 @@ TEST(SoC_comm_ocp20_tl1, BusWriteArrivesAtDestinationSlave)
         dump(b);
     });
     ASSERT_EQ(r.exit_code, 0) << r.out;
-    EXPECT_EQ(part(r.out, "data1"), "500 501 502 503 504 505 ");
-    EXPECT_EQ(part(r.out, "addr1"), "100010 100014 100018 10001c 100020 100024 ");
-    EXPECT_NE(part(r.out, "log0").find("FINISHED 1 t0"), std::string::npos) << r.out;
-    EXPECT_EQ(part(r.out, "refused"), "0");
-    EXPECT_NE(part(r.out, "commlog").find("  GRANT"), std::string::npos) << r.out;
+    EXPECT_EQ(section(r.out, "data1"), "500 501 502 503 504 505 ");
+    EXPECT_EQ(section(r.out, "addr1"), "100010 100014 100018 10001c 100020 100024 ");
+    EXPECT_NE(section(r.out, "log0").find("FINISHED 1 t0"), std::string::npos) << r.out;
+    EXPECT_EQ(section(r.out, "refused"), "0");
+    EXPECT_NE(section(r.out, "commlog").find("  GRANT"), std::string::npos) << r.out;
 }
 
 // Elements 0 and 2 write to element 1 at the same edge on a bus of three:
@@ -155,12 +145,12 @@ TEST(SoC_comm_ocp20_tl1, BusContentionBothWritesArrive)
         dump(b);
     });
     ASSERT_EQ(r.exit_code, 0) << r.out;
-    std::string data = part(r.out, "data1");
+    std::string data = section(r.out, "data1");
     EXPECT_EQ(data.size(), std::string("10 11 12 13 20 21 22 23 ").size()) << data;
     EXPECT_NE(data.find("10 11 12 13"), std::string::npos) << data;
     EXPECT_NE(data.find("20 21 22 23"), std::string::npos) << data;
-    EXPECT_EQ(part(r.out, "refused"), "1");
-    EXPECT_NE(part(r.out, "commlog").find("***REFUSE***"), std::string::npos) << r.out;
+    EXPECT_EQ(section(r.out, "refused"), "1");
+    EXPECT_NE(section(r.out, "commlog").find("***REFUSE***"), std::string::npos) << r.out;
 }
 
 // On a 2x2 mesh element 0 writes to element 3 (two hops: X then Y) and
@@ -175,10 +165,10 @@ TEST(SoC_comm_ocp20_tl1, MeshWritesCrossTwoHops)
         dump(b);
     });
     ASSERT_EQ(r.exit_code, 0) << r.out;
-    EXPECT_EQ(part(r.out, "data3"), "70 71 72 73 74 ");
-    EXPECT_EQ(part(r.out, "addr3"), "300000 300004 300008 30000c 300010 ");
-    EXPECT_EQ(part(r.out, "data2"), "90 91 92 ");
-    EXPECT_NE(part(r.out, "commlog").find("LINK RELEASED"), std::string::npos) << r.out;
+    EXPECT_EQ(section(r.out, "data3"), "70 71 72 73 74 ");
+    EXPECT_EQ(section(r.out, "addr3"), "300000 300004 300008 30000c 300010 ");
+    EXPECT_EQ(section(r.out, "data2"), "90 91 92 ");
+    EXPECT_NE(section(r.out, "commlog").find("LINK RELEASED"), std::string::npos) << r.out;
 }
 
 // A read by element 0 from element 3's range: the request travels as a
@@ -198,8 +188,8 @@ TEST_P(CommRead, ReadResponseComesBack)
         dump(b);
     });
     ASSERT_EQ(r.exit_code, 0) << r.out;
-    EXPECT_EQ(part(r.out, "read0"), "300021 300025 300029 ") << r.out;
-    EXPECT_NE(part(r.out, "log3").find("FINISHED 3 t1"), std::string::npos) << r.out;
+    EXPECT_EQ(section(r.out, "read0"), "300021 300025 300029 ") << r.out;
+    EXPECT_NE(section(r.out, "log3").find("FINISHED 3 t1"), std::string::npos) << r.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(BusAndMesh, CommRead, ::testing::Values(0, 1));
@@ -237,9 +227,9 @@ TEST_P(CommFlush, NextIterationRunsClean)
         dump(b);
     });
     ASSERT_EQ(r.exit_code, 0) << r.out;
-    EXPECT_EQ(part(r.out, "after_init"), "0");
-    EXPECT_EQ(part(r.out, "data3"), "600 601 602 ");
-    EXPECT_EQ(part(r.out, "data0"), "700 701 ");
+    EXPECT_EQ(section(r.out, "after_init"), "0");
+    EXPECT_EQ(section(r.out, "data3"), "600 601 602 ");
+    EXPECT_EQ(section(r.out, "data0"), "700 701 ");
 }
 
 INSTANTIATE_TEST_SUITE_P(BusAndMesh, CommFlush,

@@ -70,15 +70,3 @@ inline noc_message_type* make_transfer(uint32_t from, uint32_t to, uint32_t type
     msg->dataQ = type == READ ? nullptr : new word_queue_type{ type == RESPONSE ? first_word : 0u };
     return msg;
 }
-
-// Text between "<<name>>" and "<<end>>" in a child's output.
-inline std::string section(const std::string& out, const std::string& name)
-{
-    const std::string open = "<<" + name + ">>";
-    size_t b = out.find(open);
-    if (b == std::string::npos)
-        return "<missing " + name + ">";
-    b += open.size();
-    size_t e = out.find("<<end>>", b);
-    return out.substr(b, e == std::string::npos ? std::string::npos : e - b);
-}

@@ -103,6 +103,17 @@ ChildResult run_program(const std::string& dir, const std::string& program,
     return collect(pid, fd);
 }
 
+std::string section(const std::string& out, const std::string& name)
+{
+    const std::string open = "<<" + name + ">>";
+    size_t b = out.find(open);
+    if (b == std::string::npos)
+        return "<missing " + name + ">";
+    b += open.size();
+    size_t e = out.find("<<end>>", b);
+    return out.substr(b, e == std::string::npos ? std::string::npos : e - b);
+}
+
 TempDir::TempDir()
 {
     char tmpl[] = "/tmp/vesk_test_XXXXXX";

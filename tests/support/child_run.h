@@ -25,6 +25,9 @@ ChildResult run_program(const std::string& dir, const std::string& program,
                         const std::vector<std::string>& args,
                         const std::function<void()>& env = nullptr);
 
+// Text between "<<name>>" and "<<end>>" in a child's output.
+std::string section(const std::string& out, const std::string& name);
+
 // A fresh temporary directory, removed by the destructor.
 class TempDir {
 public:
