@@ -196,10 +196,10 @@ TEST(ModelRun, CountBeyondTheAssignmentsEndsTheRun)
 // Three elements and two resource files: the iterations give the types
 // 000, 100, 010, 110, 001, 101, 011, 111 (element 0 first); a count of 9
 // ends the run at iteration 8 with the base_convert error after eight rows.
-TEST(ModelRun, ThreeElementsTwoTypesCountInBaseTwo)
+// Adds a third element (PE#2, GPP0, no task of the partition) to the test
+// platform's configuration.
+void add_third_element(const TempDir& dir)
 {
-    TempDir dir;
-    copy_platform(dir.path());
     std::string prt = dir.read("arch.prt");
     const std::string topology = "MODULE {\n  soc_comm_topology = 0";
     ASSERT_NE(prt.find(topology), std::string::npos);
@@ -207,6 +207,13 @@ TEST(ModelRun, ThreeElementsTwoTypesCountInBaseTwo)
                                    "  processor = 0\n  synchronizer = 0\n  resource_allocator = 0\n"
                                    "  scheduler = 0\n  monitor = no\n}\n");
     dir.write("arch.prt", prt);
+}
+
+TEST(ModelRun, ThreeElementsTwoTypesCountInBaseTwo)
+{
+    TempDir dir;
+    copy_platform(dir.path());
+    add_third_element(dir);
     ChildResult r = run_vesk(dir.path(), platform({ "-itr", "9", "ocp.params", "3", "1000" }));
     EXPECT_EQ(r.exit_code, 1);
     const std::vector<std::string> types{ "000", "100", "010", "110", "001", "101", "011", "111" };
@@ -224,6 +231,31 @@ TEST(ModelRun, ThreeElementsTwoTypesCountInBaseTwo)
     ASSERT_GE(r.out.size(), tail.size());
     EXPECT_EQ(r.out.substr(r.out.size() - tail.size()), tail);
     EXPECT_EQ(r.out.find("Platform Archtecture #8"), std::string::npos);
+}
+
+// Each move looks afresh for the untried element with the fewest tasks of
+// the last mapping. mp3's task 3 (type 2, not on ASIC0) sits on PE#0 after
+// iteration 4, whose mapping left PE#0 3 tasks, PE#1 3 and PE#2 none. In
+// iteration 5 (ASIC0, GPP0, ASIC0) it goes first to PE#2 (0 tasks), which
+// cannot run it either, then to PE#1: 3 tasks are more than the 0 of the
+// first choice, yet PE#1 is the one element left and is taken.
+TEST(ModelRun, EveryMoveChoosesAfresh)
+{
+    TempDir dir;
+    copy_platform(dir.path());
+    add_third_element(dir);
+    ChildResult r = run_vesk(dir.path(), platform({ "-itr", "6", "ocp.params", "3", "1000" }));
+    EXPECT_EQ(r.exit_code, 0) << r.out;
+    EXPECT_TRUE(in_order(r.out, { "\nPlatform Archtecture #4: GPP0(PE#0) GPP0(PE#1) ASIC0(PE#2) "
+                                  "\n(!) Task(3,0) is not executable on PE#2 which is of type ASIC0"
+                                  "\n    Now trying to map to PE#0\n",
+                                  "\nPlatform Archtecture #5: ASIC0(PE#0) GPP0(PE#1) ASIC0(PE#2) "
+                                  "\n(!) Task(3,0) is not executable on PE#0 which is of type ASIC0"
+                                  "\n    Now trying to map to PE#2"
+                                  "\n(!) Task(3,0) is not executable on PE#2 which is of type ASIC0"
+                                  "\n    Now trying to map to PE#1\n",
+                                  "\nSimulated 6 of  6 iterations.\n" }));
+    EXPECT_EQ(r.out.find("### Skipping iteration"), std::string::npos) << r.out;
 }
 
 // With an iteration count of 2 the per-iteration files carry the suffixes
