@@ -34,7 +34,7 @@ PerTask::PerTask(sc_core::sc_module_name name_, unsigned threadID_, unsigned tas
       blocking(false), blocking_enable(true), soc_transfer_enable(false), after_offset(false), pe(0),
       threadID(threadID_), taskID(taskID_), appID(appID_), pincode(taskID_ * 16 + appID_),
       period(period_), BCET(0), WCET(0), deadline(deadline_), offset(offset_), comp_time(0),
-      per_counter(offset_), dl_counter(1), context_switch(0), priority(0), state(s_inactive),
+      per_counter(offset_), dl_counter(1), committed_sig(0), context_switch(0), priority(0), state(s_inactive),
       new_state(s_inactive), prg_memory(0), tx_datamem(0), rx_datamem(0),
       run_time(sc_core::SC_ZERO_TIME), tx_withdrawn(false), screen_dump(screen_dump_),
       logFile(logFile_), performance_mon(performance_mon_)
@@ -86,6 +86,18 @@ void PerTask::send_to_alloc(message_type* msg)
 // edge in s_ready, s_running and s_preempted.
 void PerTask::state_machine()
 {
+    // the common edge, inactive and not due: only the count, without the
+    // register saves of the whole step
+    if (state == s_inactive && per_counter != 0 && !(after_offset && per_counter > period) && synch &&
+        alloc) {
+        --per_counter;
+        return;
+    }
+    edge_step();
+}
+
+void PerTask::edge_step()
+{
     switch (state) {
     case s_inactive:
         if (!synch || !alloc)
@@ -112,7 +124,7 @@ void PerTask::state_machine()
     case s_preempted:
         --per_counter;
         --dl_counter;
-        newStateEvent.notify();
+        notify_commit();
         break;
 
     case s_running:
@@ -147,9 +159,17 @@ void PerTask::state_machine()
             new_state = s_inactive;
         }
         --per_counter;
-        newStateEvent.notify();
+        notify_commit();
         break;
     }
+}
+
+// A commit that would change nothing (the same state, no miss to report, the
+// signal already showing the state) is not asked for.
+void PerTask::notify_commit()
+{
+    if (new_state != state || dl_counter == 0 || committed_sig != static_cast<char>(new_state))
+        newStateEvent.notify();
 }
 
 // Commits new_state. dl_counter reads 0 on the edge `deadline` edges after
@@ -170,10 +190,11 @@ void PerTask::refresh_state()
                 *logFile << "\n" << std::setw(10) << stamp << " (!) Task(" << taskID << "," << appID
                          << ") has missed its deadline";
         }
-        sig_state.write(static_cast<char>(-static_cast<int>(new_state)));
+        committed_sig = static_cast<char>(-static_cast<int>(new_state));
     } else {
-        sig_state.write(static_cast<char>(new_state));
+        committed_sig = static_cast<char>(new_state);
     }
+    sig_state.write(committed_sig);
 }
 
 void PerTask::command(message_type* msg)

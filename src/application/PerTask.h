@@ -61,8 +61,12 @@ public:
 
     // rising clock edge: release, count the job down, count the deadline
     void state_machine();
+    // the whole step of state_machine, kept out of line
+    [[gnu::noinline]] void edge_step();
     // on newStateEvent: commit new_state, report a deadline miss
     void refresh_state();
+    // notifies newStateEvent unless the commit would change nothing
+    void notify_commit();
 
     message_type* sendIndication(unsigned indication);
     message_type* soc_transfer();
@@ -91,6 +95,7 @@ public:
     unsigned comp_time;
     unsigned per_counter;
     unsigned dl_counter;
+    char committed_sig;   // what refresh_state last wrote to sig_state
     unsigned context_switch;
     unsigned priority;
     t_state state;

@@ -190,6 +190,23 @@ TEST(PerTask, StateSignalIsNegatedOnTheMissCycle)
     EXPECT_EQ(r.out, "[0 s ready]<2><2>\n      5 ns (!) Task(1,0) has missed its deadline<-2><2>[7 ns finished]<0>miss=1");
 }
 
+// The same while the task only waits in s_ready (never run): 1 after the
+// release, -1 on the miss edge 3, back to 1 on edge 4 although nothing else
+// changes on that edge (the commit must still run to clear the mark).
+TEST(PerTask, StateSignalReturnsAfterTheMissCycleWhileReady)
+{
+    ChildResult r = run_child([] {
+        TaskBench b(setup(10, 3, 0, 7, 7));
+        b.sched.answer_ready = false;
+        for (double t : { 0.5, 2.5, 3.5, 4.5, 5.5 }) {
+            sc_core::sc_start(t - sc_core::sc_time_stamp().to_seconds() * 1e9, SC_NS);
+            std::cout << "<" << int(b.task.sig_state.read()) << ">";
+        }
+    });
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.out, "[0 s ready]<1><1>\n      3 ns (!) Task(1,0) has missed its deadline<-1><1><1>");
+}
+
 // Preemption: a 4-cycle job runs on edges 1 and 2, is paused after edge 2,
 // sits out edges 3 and 4 (which do not count the job down), resumes after
 // edge 4 and ends on edge 6. A PAUSE for a task that never ran (comp_time
