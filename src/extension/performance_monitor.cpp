@@ -1,6 +1,10 @@
 #include "extension/performance_monitor.h"
 
+#include <algorithm>
+#include <charconv>
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "extension/stream_format_guard.h"
 #include "extension/time_text.h"
@@ -17,6 +21,28 @@ public:
         os.precision(6);
     }
 };
+
+// Writes a tab and the number in decimal at p; returns the end.
+char* put_column(char* p, unsigned value)
+{
+    *p++ = '\t';
+    return std::to_chars(p, p + 10, value).ptr;
+}
+
+// Writes one memory-profile row at p: the time, the program, data and total
+// memory of every element, a newline; returns the end.
+char* put_memory_row(char* p, const std::string& time, const std::vector<unsigned>& prg,
+                     const std::vector<unsigned>& data)
+{
+    p = std::copy(time.begin(), time.end(), p);
+    for (std::size_t i = 0; i < prg.size(); ++i) {
+        p = put_column(p, prg[i]);
+        p = put_column(p, data[i]);
+        p = put_column(p, static_cast<unsigned>(prg[i] + data[i]));
+    }
+    *p++ = '\n';
+    return p;
+}
 
 } // namespace
 
@@ -123,24 +149,19 @@ void performance_monitor::update_monitor_DB()
 
     const sc_core::sc_time now = sc_core::sc_time_stamp() - offset_time;
     const std::string T = fix_time_str(now);
-    std::ostream& os = *memFile;
-    format_guard guard(os);
+    // A row may come on every edge: the rows are formatted into one buffer
+    // and written at once. Room for 2 rows of the time, a newline and per
+    // element 3 columns of a tab and 10 digits.
+    static std::vector<char> rows;
+    rows.resize(2 * (T.size() + 1 + 33 * static_cast<std::size_t>(PEcount)));
+    char* p = rows.data();
     // a row of the previous values closes the previous step of the plot
-    if (now > prvPlotTime + sc_core::sc_time(1, sc_core::SC_NS)) {
-        os << T;
-        for (unsigned i = 0; i < PEcount; ++i)
-            os << "\t" << prvPrgMem[i] << "\t" << prvDataMem[i] << "\t"
-               << static_cast<unsigned>(prvPrgMem[i] + prvDataMem[i]);
-        os << "\n";
-    }
-    os << T;
-    for (unsigned i = 0; i < PEcount; ++i) {
-        os << "\t" << prg_memory[i] << "\t" << data_memory[i] << "\t"
-           << static_cast<unsigned>(prg_memory[i] + data_memory[i]);
-        prvPrgMem[i] = prg_memory[i];
-        prvDataMem[i] = data_memory[i];
-    }
-    os << "\n";
+    if (now > prvPlotTime + sc_core::sc_time(1, sc_core::SC_NS))
+        p = put_memory_row(p, T, prvPrgMem, prvDataMem);
+    p = put_memory_row(p, T, prg_memory, data_memory);
+    prvPrgMem = prg_memory;
+    prvDataMem = data_memory;
+    memFile->write(rows.data(), static_cast<std::streamsize>(p - rows.data()));
     doMemEntry = false;
     prvPlotTime = now;
 }

@@ -1,16 +1,16 @@
 #include "ocp_tl1_clk/ocp_trace.h"
 
-#include <iomanip>
 #include <iostream>
 #include <sstream>
 
+#include "rtos/kernel_time_text.h"
 #include "rtos/vesk_exit.h"
 
 std::string ocp_trace_time(const sc_core::sc_time& offset)
 {
-    std::ostringstream s;
-    s << std::setw(10) << (sc_core::sc_time_stamp() - offset).to_string();
-    return s.str();
+    // right-aligned in 10 columns
+    const std::string& t = kernel_time_text(sc_core::sc_time_stamp() - offset);
+    return t.size() < 10 ? std::string(10 - t.size(), ' ') + t : t;
 }
 
 void ocp_trace_write(bool screen_dump, std::ofstream* logFile, const std::string& text)

@@ -5,6 +5,7 @@
 
 #include "base_cl/abs_sched.h"
 #include "extension/dependency_control.h"
+#include "rtos/kernel_time_text.h"
 #include "rtos/monitor.h"
 #include "rtos/vesk_exit.h"
 
@@ -25,7 +26,7 @@ void DS_synch::initialize()
 // columns; the text follows and nothing ends the line.
 void DS_synch::trace_stamp(std::ostream& os) const
 {
-    os << "\n" << std::setw(10) << (sc_core::sc_time_stamp() - offset_time);
+    os << "\n" << std::setw(10) << kernel_time_text(sc_core::sc_time_stamp() - offset_time);
 }
 
 template <class Write>

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "extension/stream_format_guard.h"
+#include "rtos/kernel_time_text.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ monitor::monitor(unsigned peID_, bool screen_dump_, std::ostream* logFile_)
 // Time since the start of the iteration, kernel notation, right-aligned in 10.
 void monitor::write_stamp(std::ostream& os) const
 {
-    os << std::setw(10) << (sc_core::sc_time_stamp() - offset_time).to_string();
+    os << std::setw(10) << kernel_time_text(sc_core::sc_time_stamp() - offset_time);
 }
 
 void monitor::write_prefix(std::ostream& os) const
