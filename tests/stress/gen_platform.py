@@ -7,6 +7,9 @@ Usage: gen_platform.py <dir> <seed> [--det] [--itr] [--quiet]
         runs of the platform must give identical outputs
 --itr   the command line explores processor-type assignments (-itr <count>)
 --quiet no screen traces (screen switches off)
+--shuffle configuration blocks and partition lines in random order, element
+        address ranges of several sizes in a random order, task numbers not
+        in the order of the graph
 
 Besides the input files the directory gets "args" (the command line after
 the program name, one word per line) and "meta" (element loads and the
@@ -34,6 +37,7 @@ def main():
     det = "--det" in flags
     itr = "--itr" in flags
     quiet = "--quiet" in flags
+    shuffle = "--shuffle" in flags
     rnd = random.Random(seed)
     os.makedirs(out, exist_ok=True)
 
@@ -154,6 +158,9 @@ def main():
             nums = sorted(rnd.sample(range(min(74, n_tasks * 3)), n_tasks))
         else:
             nums = list(range(n_tasks))
+        if shuffle:
+            # edges may then lead from higher to lower task numbers
+            random.Random(seed * 31 + a).shuffle(nums)
         name = "ap%02d" % a
         lines = ["# generated application %d" % a,
                  "HYPERPERIOD %s" % fmt_ms(period),
@@ -179,18 +186,40 @@ def main():
              "soc_screen_dump = %s" % onoff(tr), "app_screen_dump = %s" % onoff(tr),
              "mem_map_screen_dump = %s" % onoff(0.5),
              "single_app_cycle = %s" % onoff(0.2), "ocp_monitor = %s" % onoff(0.1)]
+    # --shuffle: blocks in random order, address ranges of 1 to 3 MiB in a
+    # random order of the elements
+    mix = random.Random(seed * 7919 + 1)
+    base = [p * 0x100000 for p in range(n_pe)]
+    size = [0x100000] * n_pe
+    if shuffle:
+        order = list(range(n_pe))
+        mix.shuffle(order)
+        size = [mix.randint(1, 3) * 0x100000 for _ in range(n_pe)]
+        at = mix.randint(0, 4) * 0x100000
+        for p in order:
+            base[p] = at
+            at += size[p] + mix.randint(0, 2) * 0x100000
+    blocks = []
     for p in range(n_pe):
-        lines += ["MODULE {", "  peID = %d" % p,
-                  "  address = 0x%X : 0x%X" % (p * 0x100000, p * 0x100000 + 0xFFFFF),
-                  "  processor = %d" % pe_type[p], "  synchronizer = 0",
-                  "  resource_allocator = 0", "  scheduler = %d" % rnd.randint(0, 1),
-                  "  monitor = %s" % onoff(0.3), "}"]
-    lines += ["MODULE {", "  soc_comm_topology = 0",
-              "  soc_allocator = %d, %d" % (1 if mesh else 0, span), "}"]
+        blocks.append(["MODULE {", "  peID = %d" % p,
+                       "  address = 0x%X : 0x%X" % (base[p], base[p] + size[p] - 1),
+                       "  processor = %d" % pe_type[p], "  synchronizer = 0",
+                       "  resource_allocator = 0", "  scheduler = %d" % rnd.randint(0, 1),
+                       "  monitor = %s" % onoff(0.3), "}"])
+    blocks.append(["MODULE {", "  soc_comm_topology = 0",
+                   "  soc_allocator = %d, %d" % (1 if mesh else 0, span), "}"])
     for a in apps:
-        lines += ["APPLICATION {", '  NAME: "%s"' % a["name"]]
-        lines += ["  TASK: %d, %d" % (a["nums"][t] + 1, tk["pe"]) for t, tk in enumerate(a["tasks"])]
-        lines.append("}")
+        block = ["APPLICATION {", '  NAME: "%s"' % a["name"]]
+        block += ["  TASK: %d, %d" % (a["nums"][t] + 1, tk["pe"]) for t, tk in enumerate(a["tasks"])]
+        if shuffle:
+            body = block[2:]
+            mix.shuffle(body)
+            block = block[:2] + body
+        blocks.append(block + ["}"])
+    if shuffle:
+        mix.shuffle(blocks)
+    for block in blocks:
+        lines += block
     write("arch.prt", "\n".join(lines) + "\n")
 
     threads = rnd.randint(n_apps, max(8, n_apps))

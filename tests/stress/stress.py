@@ -18,7 +18,7 @@ import subprocess
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-BAD = re.compile(r"FATAL|Error|ERROR|Uncovered|pincode|Aborting|Unknow|Warning|WARNING")
+BAD = re.compile(r"^\*\*\*|FATAL|Error|ERROR|Uncovered|pincode|Aborting|Unknow|Warning|WARNING")
 
 
 def generate(gen_args, d):
@@ -86,7 +86,7 @@ def main():
         pos.remove(argv[argv.index("--timeout") + 1])
     binary, work, first, count = pos[0], pos[1], int(pos[2]), int(pos[3])
     det = "--det" in flags
-    gen_flags = [f for f in flags if f in ("--det", "--itr", "--quiet")]
+    gen_flags = [f for f in flags if f in ("--det", "--itr", "--quiet", "--shuffle")]
     bad = 0
     for seed in range(first, first + count):
         d = os.path.join(work, "s%d" % seed)
