@@ -27,6 +27,26 @@ bool is(const char* word, const char* option)
     return std::strcmp(word, option) == 0;
 }
 
+// Reads the files of one list, from word i up to the option word `until`,
+// handing each to its reader; the list may be empty. Leaves i on the word
+// after `until`, which must exist.
+template <typename Reader>
+void read_list(int argc, char* argv[], int& i, const char* until, std::vector<std::string>& files,
+               Reader reader)
+{
+    for (;; ++i) {
+        if (i >= argc)
+            usage_fault();
+        if (is(argv[i], until))
+            break;
+        files.push_back(argv[i]);
+        reader(argv[i]);
+    }
+    ++i;
+    if (i >= argc)
+        usage_fault();
+}
+
 } // namespace
 
 void read_command_line(int argc, char* argv[], run_settings& s, input_readers& readers,
@@ -41,41 +61,9 @@ void read_command_line(int argc, char* argv[], run_settings& s, input_readers& r
         usage_fault();
 
     // Each list runs up to the option word that follows it; it may be empty.
-    for (;; ++i) {
-        if (i >= argc)
-            usage_fault();
-        if (is(argv[i], "-rsc"))
-            break;
-        s.app_files.push_back(argv[i]);
-        readers.task_graph(argv[i]);
-    }
-    ++i;
-    if (i >= argc)
-        usage_fault();
-
-    for (;; ++i) {
-        if (i >= argc)
-            usage_fault();
-        if (is(argv[i], "-cmm"))
-            break;
-        s.rsc_files.push_back(argv[i]);
-        readers.resource(argv[i]);
-    }
-    ++i;
-    if (i >= argc)
-        usage_fault();
-
-    for (;; ++i) {
-        if (i >= argc)
-            usage_fault();
-        if (is(argv[i], "-prt"))
-            break;
-        s.cmm_files.push_back(argv[i]);
-        readers.communication(argv[i]);
-    }
-    ++i;
-    if (i >= argc)
-        usage_fault();
+    read_list(argc, argv, i, "-rsc", s.app_files, [&](const char* f) { readers.task_graph(f); });
+    read_list(argc, argv, i, "-cmm", s.rsc_files, [&](const char* f) { readers.resource(f); });
+    read_list(argc, argv, i, "-prt", s.cmm_files, [&](const char* f) { readers.communication(f); });
 
     s.prt_file = argv[i];
     if (readers.configuration(s.prt_file))
