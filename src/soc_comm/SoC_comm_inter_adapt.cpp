@@ -13,7 +13,7 @@ SoC_comm_inter_adapt::SoC_comm_inter_adapt(sc_module_name name_, uint32_t nodeID
       req_rx_stall(no_of_threads_, false), resp_rx_stall(no_of_threads_, false), alloc(nullptr),
       nodeID(nodeID_), no_of_threads(no_of_threads_), monitor_wake(nullptr), req_mon_awake(false),
       resp_mon_awake(false), req_in_device(false), resp_in_device(false), req_dev_addrQ(nullptr),
-      req_dev_dataQ(nullptr), resp_dev_dataQ(nullptr)
+      req_dev_dataQ(nullptr), resp_dev_dataQ(nullptr), pending_reads(no_of_threads_)
 {
     for (auto& r : request_mon_DB) {
         r = request_mon_DB_type{};
@@ -84,6 +84,7 @@ void SoC_comm_inter_adapt::initialize()
     for (uint32_t t = 0; t < no_of_threads; ++t) {
         req_rx_stall[t] = false;
         resp_rx_stall[t] = false;
+        pending_reads[t].clear();
     }
     for (io_message_type* m : requestQ)
         delete_io_request(m);
@@ -253,6 +254,11 @@ void SoC_comm_inter_adapt::io_command(io_message_type* msg)
                           << " while already processing a request on this thread.\n";
                 vesk_error_exit();
             }
+            if (!pending_reads[t].empty()) {
+                r.from = pending_reads[t].front().first;
+                r.dataUnits = pending_reads[t].front().second;
+                pending_reads[t].pop_front();
+            }
             r.done = false;
             r.counter = 0;
             r.ioDev_dataQ = dq;
@@ -331,8 +337,11 @@ void SoC_comm_inter_adapt::command(noc_message_type* msg)
                           << " while already processing a request on this thread.\n";
                 vesk_error_exit();
             }
-            response_mon_DB[t].from = msg->from;
-            response_mon_DB[t].dataUnits = msg->dataUnits;
+            pending_reads[t].emplace_back(msg->from, msg->dataUnits);
+            if (response_mon_DB[t].done && pending_reads[t].size() == 1) {
+                response_mon_DB[t].from = msg->from;
+                response_mon_DB[t].dataUnits = msg->dataUnits;
+            }
             prepare_io_request_message(msg);
             request_start.notify();
         } else if (msg->type == WRITE) {
@@ -530,8 +539,9 @@ bool SoC_comm_inter_adapt::response_monitor()
             if (r.own_queues)
                 delete r.dataQ;
             free_response_record(r);
-            r.from = 0;
-            r.dataUnits = 0;
+            // a free record shows the next read still waiting for its data
+            r.from = pending_reads[t].empty() ? 0 : pending_reads[t].front().first;
+            r.dataUnits = pending_reads[t].empty() ? 0 : pending_reads[t].front().second;
             set_IOdevice_flag(NEXT_READ_DATA, t);
             if (!r.done)
                 active = true;

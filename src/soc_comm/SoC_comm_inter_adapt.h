@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <utility>
 #include <vector>
 
 #include <systemc>
@@ -125,4 +126,9 @@ private:
     word_queue_type* req_dev_addrQ;      // queues of the request the device holds
     word_queue_type* req_dev_dataQ;
     word_queue_type* resp_dev_dataQ;     // queue of the response the device holds
+    // Per thread, {from, dataUnits} of every read request delivered here whose
+    // response data has not come yet, oldest first: the device's master serves
+    // them in that order, so a second read arriving while the first one's
+    // response still streams cannot overwrite the response record.
+    std::vector<std::deque<std::pair<uint32_t, uint32_t> > > pending_reads;
 };

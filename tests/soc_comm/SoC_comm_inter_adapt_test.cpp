@@ -397,3 +397,106 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 }  // namespace
+
+namespace {
+
+// Allocator stand-in: keeps what the adapter asks for.
+class keep_alloc : public abs_comm_alloc {
+public:
+    explicit keep_alloc(sc_core::sc_module_name n) : abs_comm_alloc(n) {}
+    ~keep_alloc() override
+    {
+        for (noc_message_type* m : got) {
+            delete m->addrQ;
+            delete m->dataQ;
+            delete m;
+        }
+    }
+    void comm_allocate(noc_message_type* m) override { got.push_back(m); }
+    std::vector<noc_message_type*> got;
+};
+
+// Device stand-in: keeps the I/O requests and flags, answers nothing.
+class keep_dev : public abs_iodev {
+public:
+    explicit keep_dev(sc_core::sc_module_name n) : abs_iodev(n) {}
+    ~keep_dev() override
+    {
+        for (io_message_type* m : got)
+            delete m;
+    }
+    void io_command(io_message_type* m) override { got.push_back(m); }
+    std::vector<io_message_type*> got;
+};
+
+struct two_reads_tb : sc_core::sc_module {
+    SC_HAS_PROCESS(two_reads_tb);
+    SoC_comm_inter_adapt* ad;
+    keep_alloc* al;
+    explicit two_reads_tb(sc_core::sc_module_name n, SoC_comm_inter_adapt* a, keep_alloc* l)
+        : sc_module(n), ad(a), al(l)
+    {
+        SC_THREAD(run);
+    }
+    static noc_message_type* read_for_node0(uint32_t from, uint32_t units)
+    {
+        noc_message_type* m = new noc_message_type{};
+        m->comm = RUN;
+        m->type = READ;
+        m->from = from;
+        m->to = 0;
+        m->threadID = 0;
+        m->dataUnits = units;
+        m->addrQ = new word_queue_type;
+        return m;
+    }
+    void run()
+    {
+        wait(1, sc_core::SC_NS);
+        word_queue_type respQ{7, 8, 9, 10, 11};
+        ad->command(read_for_node0(1, 2));
+        ad->command(read_for_node0(2, 3));
+        std::cout << "free " << ad->response_mon_DB[0].from << "/"
+                  << ad->response_mon_DB[0].dataUnits << "\n";
+        ad->io_command(new io_message_type{READY, READ_DATA_READY, false, 0, 9, &respQ,
+                                           nullptr, nullptr});
+        for (int i = 0; i < 3; ++i)
+            ad->response_monitor();    // new transfer, one word, completion
+        std::cout << "freed " << ad->response_mon_DB[0].from << "/"
+                  << ad->response_mon_DB[0].dataUnits << "\n";
+        ad->io_command(new io_message_type{READY, READ_DATA_READY, false, 0, 9, &respQ,
+                                           nullptr, nullptr});
+        for (int i = 0; i < 4; ++i)
+            ad->response_monitor();
+        for (noc_message_type* m : al->got)
+            std::cout << "to " << m->to << " units " << m->dataUnits << " words "
+                      << m->dataQ->size() << "\n";
+        std::cout << "end " << ad->response_mon_DB[0].done << "\n";
+    }
+};
+
+}  // namespace
+
+// Two nodes read from node 0 on the same thread; the second read arrives while
+// the first one's response has not gone out. Each response goes to its own
+// reader with its own length (2 words to node 1, then 3 words to node 2); the
+// second arrival must not overwrite the record of the first.
+TEST(SoC_comm_inter_adapt, SecondReadOnThreadWaitsForFirstResponse)
+{
+    auto r = run_child([] {
+        SoC_comm_inter_adapt ad("node_0", 0, 8);
+        keep_dev dev("io_port_0");
+        keep_alloc al("alloc");
+        ad.connect_iodev(&dev);
+        ad.connect_comm_alloc(&al);
+        sc_core::sc_clock clk("clk", 10, sc_core::SC_NS);
+        ad.clock(clk);
+        dev.clock(clk);
+        two_reads_tb tb("tb", &ad, &al);
+        sc_core::sc_start(5, sc_core::SC_NS);
+        for (io_message_type* m : dev.got)
+            delete m->addrQ;
+    });
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.out, "free 1/2\nfreed 2/3\nto 1 units 2 words 2\nto 2 units 3 words 3\nend 1\n");
+}
