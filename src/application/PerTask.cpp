@@ -31,7 +31,8 @@ PerTask::PerTask(sc_core::sc_module_name name_, unsigned threadID_, unsigned tas
                  unsigned period_, unsigned deadline_, unsigned offset_, std::ostream* logFile_,
                  bool screen_dump_, performance_monitor* performance_mon_)
     : abs_task(name_), sig_state("sig_state", 0), taskname(static_cast<const char*>(name_)),
-      blocking(false), blocking_enable(true), soc_transfer_enable(false), after_offset(false), pe(0),
+      blocking(false), unblock_time(sc_core::sc_max_time()), blocking_enable(true),
+      soc_transfer_enable(false), after_offset(false), pe(0),
       threadID(threadID_), taskID(taskID_), appID(appID_), pincode(taskID_ * 16 + appID_),
       period(period_), BCET(0), WCET(0), deadline(deadline_), offset(offset_), comp_time(0),
       per_counter(offset_), dl_counter(1), committed_sig(0), context_switch(0), priority(0), state(s_inactive),
@@ -56,6 +57,7 @@ void PerTask::initialize()
     dl_counter = 1;
     state = new_state = s_inactive;
     blocking = false;
+    unblock_time = sc_core::sc_max_time();
     tx_withdrawn = false;
 }
 
@@ -103,7 +105,8 @@ void PerTask::edge_step()
         if (!synch || !alloc)
             return;
         if (per_counter == 0 || (after_offset && per_counter > period)) {
-            if (!blocking) {
+            // an unblock during this edge counts from the next one
+            if (!blocking && unblock_time != sc_core::sc_time_stamp()) {
                 if (per_counter > period)
                     per_counter = per_counter + period + 1;
                 else

@@ -53,8 +53,14 @@ public:
     void push_soc_comm_nfo(unsigned taskID_, unsigned appID_, unsigned addrLO_, unsigned addrHI_,
                            unsigned size_, unsigned type_);
     void new_resource_requirement(unsigned ID_, unsigned RRT_, unsigned CSL_);
-    // The task graph has completed: the task may be released again.
-    void unblock() { blocking = false; }
+    // The task graph has completed: the task may be released again, from
+    // the next edge on (a step later in this edge still finds it blocked,
+    // so the kernel's order of the steps does not matter).
+    void unblock()
+    {
+        blocking = false;
+        unblock_time = sc_core::sc_time_stamp();
+    }
 
     // Execution time of a new job, BCET to WCET - 1 (at least 1).
     unsigned generate_Comptime();
@@ -79,6 +85,7 @@ public:
     std::vector<soc_comm_nfo_type> soc;
     sc_core::sc_event newStateEvent;   // new_state may have changed
     bool blocking;
+    sc_core::sc_time unblock_time;   // instant of the last unblock
     bool blocking_enable;
     bool soc_transfer_enable;
     bool after_offset;
