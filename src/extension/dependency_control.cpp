@@ -11,7 +11,7 @@ dependency_control::dependency_control(dm_type* dm, unsigned app_count_, bool mo
                                        std::ostream* logFile_)
     : monitor(monitor_), logFile(logFile_), dm_list(dm, dm + app_count_),
       dm_list_img(dm, dm + app_count_), app_count(app_count_),
-      exec_time(app_count_, sc_core::SC_ZERO_TIME), singlecycle(false),
+      exec_time(app_count_, sc_core::SC_ZERO_TIME), completed(app_count_, false), singlecycle(false),
       offsetTime(sc_core::SC_ZERO_TIME), endSimTime(sc_core::SC_ZERO_TIME), Itrcount(0)
 {
     // Every loop below runs over rows 0 to maxID of a 75 x 75 matrix.
@@ -37,6 +37,7 @@ void dependency_control::initialize(unsigned Itrcount_)
     for (unsigned a = 0; a < app_count; ++a) {
         dm_list[a] = dm_list_img[a];
         exec_time[a] = sc_core::SC_ZERO_TIME;
+        completed[a] = false;
     }
     if (logFile)
         *logFile << "\n\n"
@@ -45,13 +46,24 @@ void dependency_control::initialize(unsigned Itrcount_)
 
 sc_core::sc_time dependency_control::get_exec_time(unsigned appID)
 {
+    check_app(appID, "get_exec_time)");
+    return exec_time[appID];
+}
+
+bool dependency_control::has_completed(unsigned appID)
+{
+    check_app(appID, "has_completed()");
+    return completed[appID];
+}
+
+void dependency_control::check_app(unsigned appID, const char* where)
+{
     if (appID >= app_count) {
-        std::cout << "\n*** Error in dependency_control::get_exec_time) :"
+        std::cout << "\n*** Error in dependency_control::" << where << " :"
                   << " The apllication ID (" << appID << ") is out of range."
                   << " Number of applications are: " << app_count << ".\n";
         vesk_error_exit();
     }
-    return exec_time[appID];
 }
 
 // Pincodes may come from decoded receive addresses (task up to 255,
@@ -147,6 +159,7 @@ void dependency_control::completion_step(unsigned pincode, bool first_completion
 
     if (!first_completion_counts || exec_time[a] == sc_core::SC_ZERO_TIME)
         exec_time[a] = now;
+    completed[a] = true;
 
     dm_list[a] = dm_list_img[a];
 

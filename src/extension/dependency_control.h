@@ -30,6 +30,7 @@ public:
     std::vector<PerTask*> task_list_img; // every task of every application (not owned)
     unsigned app_count;
     std::vector<sc_core::sc_time> exec_time; // completion time per application, zero until then
+    std::vector<bool> completed;         // the application's graph completed in this iteration
     bool singlecycle;                    // a completed graph does not unblock its tasks
     sc_core::sc_time offsetTime;         // start of the current iteration
     sc_core::sc_time endSimTime;         // the iteration's duration (kept for the set-up)
@@ -44,6 +45,8 @@ public:
     void setEndsetTime(sc_core::sc_time t) { endSimTime = t; }
     void push_task_ptr(PerTask* task) { task_list_img.push_back(task); }
     sc_core::sc_time get_exec_time(unsigned appID);
+    // True once the application's task graph has completed in this iteration.
+    bool has_completed(unsigned appID);
 
     // True while the task has an unresolved predecessor edge.
     bool mask(unsigned pincode);
@@ -53,6 +56,7 @@ public:
     void finish(unsigned pincode, unsigned succ_pincode);
 
 private:
+    void check_app(unsigned appID, const char* where);
     dm_type& record_of(unsigned pincode, const char* where);
     void check_task(const dm_type& dm, unsigned pincode, const char* where);
     void completion_step(unsigned pincode, bool first_completion_counts);

@@ -103,7 +103,7 @@ TEST(ExampleExploration, RunsEveryAssignmentInCountingOrder)
         pos = result.find('\n', pos) + 1;
     }
     EXPECT_EQ(pos, result.size());
-    EXPECT_NE(result.find("\n15\t6\tASIC0\tASIC0\tASIC0\tASIC0\t0 s\tMET\t0 s\tMET\t0 s\t0\n"),
+    EXPECT_NE(result.find("\n15\t6\tASIC0\tASIC0\tASIC0\tASIC0\t0 s\tSKIPPED\t0 s\tSKIPPED\t0 s\t0\n"),
               std::string::npos);
 }
 

@@ -168,7 +168,7 @@ TEST(ModelRun, ExplorationRunsEveryAssignmentInCountingOrder)
     const std::string result = dir.read("result.txt");
     EXPECT_TRUE(in_order(result, { "\n0\t6\tGPP0\tGPP0\t", "\n1\t6\tASIC0\tGPP0\t",
                                    "\n2\t6\tGPP0\tASIC0\t",
-                                   "\n3\t6\tASIC0\tASIC0\t0 s\tMET\t0 s\tMET\t0 s\t0\n" }))
+                                   "\n3\t6\tASIC0\tASIC0\t0 s\tSKIPPED\t0 s\tSKIPPED\t0 s\t0\n" }))
         << result;
     // Per-iteration files carry the iteration number; the skipped one has none.
     for (const char* f : { "memory_profile.txt_0", "memory_profile.txt_1", "memory_profile.txt_2",
@@ -331,7 +331,7 @@ TEST(ModelRun, SkippedUserDrivenRunExitsWithOne)
     EXPECT_EQ(r.out.find("Task configuration done"), std::string::npos) << "no progress texts";
     EXPECT_EQ(r.out.find("VCD files initialized"), std::string::npos);
     EXPECT_FALSE(dir.exists("waveform.vcd"));
-    EXPECT_NE(dir.read("result.txt").find("\n0\t6\tGPP0\tASIC0\t0 s\tMET\t0 s\tMET\t0 s\t0\n"),
+    EXPECT_NE(dir.read("result.txt").find("\n0\t6\tGPP0\tASIC0\t0 s\tSKIPPED\t0 s\tSKIPPED\t0 s\t0\n"),
               std::string::npos);
 }
 

@@ -2,6 +2,7 @@
 // so every job takes its best case): one element runs a chain, the other a
 // task that cannot meet its deadline.
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -136,5 +137,123 @@ TEST(ResultRows, SimultaneousTransfersContendForTheBusOnce)
     EXPECT_GT(ns(fields[2]), ns(fields[0])) << "the refused transfer's graph completes later: " << row;
     EXPECT_EQ(fields[4], fields[2]) << "the total is the larger time";
 }
+
+// A chain of 3 and 9 cycles with period 10 completes on edge 12, after its
+// release points; the kernel steps the tasks in the order of their numbers.
+// Numbered source first or sink first, both tasks are released again on
+// edge 13, so the graph completes at 12, 25, 38, ... either way, and the
+// second application (5 cycles, period and deadline 100, less urgent under
+// RM) gets the same edges: the two runs write the same rows and logs.
+TEST(ResultRows, ChainNumberedEitherWayGivesTheSameRows)
+{
+    const char* const rsc = "@GPP0 {\n#price\n  0  0  1000\n#---\n# type  version  exec  power  executable\n"
+                            "  0  0  3  1  1\n  1  0  9  1  1\n  2  0  5  1  1\n}\n";
+    const char* const lone = "HYPERPERIOD 0.0001\nTOLERABLE_TIMING_PENALTY 1\n"
+                             "TASK: (0 0) TTYPE: 2 EPST: 0 DTYPE: HARD DEADLINE: 0.0001\n";
+    const char* const prt = "result_file = \"result.txt\"\napp_logfile = \"app.log\"\n"
+                            "MODULE {\n  peID = 0\n  address = 0x000000 : 0x0FFFFF\n  processor = 0\n"
+                            "  synchronizer = 0\n  resource_allocator = 0\n  scheduler = 0\n  monitor = no\n}\n"
+                            "MODULE {\n  soc_comm_topology = 0\n  soc_allocator = 0, 1\n}\n"
+                            "APPLICATION {\n  NAME: \"chain\"\n  TASK: 1, 0\n  TASK: 2, 0\n}\n"
+                            "APPLICATION {\n  NAME: \"lone\"\n  TASK: 1, 0\n}\n";
+    std::string rows[2], logs[2];
+    for (int sink_first = 0; sink_first < 2; ++sink_first) {
+        const std::string source = sink_first ? "1" : "0", sink = sink_first ? "0" : "1";
+        const std::string chain = "HYPERPERIOD 0.00001\nTOLERABLE_TIMING_PENALTY 1\n"
+                                  "TASK: (0 " + source + ") TTYPE: 0 EPST: 0 DTYPE: HARD DEADLINE: 0.0001\n"
+                                  "TASK: (0 " + sink + ") TTYPE: 1 EPST: 0 DTYPE: HARD DEADLINE: 0.0001\n"
+                                  "EDGE: (0 " + source + ") --> (0 " + sink + ") ETYPE: 0\n";
+        TempDir dir;
+        copy_platform(dir.path());
+        dir.write("GPP0.rsc", rsc);
+        dir.write("chain.tg", chain);
+        dir.write("lone.tg", lone);
+        dir.write("one.prt", prt);
+        ChildResult r = run_vesk(dir.path(), { "-app", "chain.tg", "lone.tg", "-rsc", "GPP0.rsc", "-cmm",
+                                               "comm.cmm", "-prt", "one.prt", "ocp.params", "1", "100" });
+        EXPECT_EQ(r.exit_code, 0) << r.out;
+        rows[sink_first] = dir.read("result.txt");
+        logs[sink_first] = dir.read("app.log");
+    }
+    EXPECT_EQ(rows[0], rows[1]);
+    EXPECT_EQ(logs[0], logs[1]);
+    EXPECT_NE(logs[0].find("\n     12 ns     Task graph chain.tg (AppID 0) completed."
+                           "\n     25 ns     Task graph chain.tg (AppID 0) completed."
+                           "\n     38 ns     Task graph chain.tg (AppID 0) completed."),
+              std::string::npos)
+        << logs[0];
+    // the lone task runs only on the edge between two graph iterations (12,
+    // 25, ...) and steps on 13, 26, 39, 52 and 65: 5 cycles by edge 65
+    EXPECT_EQ(rows[0].substr(rows[0].find('\n') + 1), "0\t3\tGPP0\t12 ns\tMET\t65 ns\tMET\t65 ns\t0\n");
+}
+
+// The Deadline column of each application: MET only for a graph that
+// completed without a miss, MISS for any miss, INCOMPLETE for a graph that
+// did not complete in an iteration that ran, SKIPPED for every application
+// of an iteration that did not run. Execution times are unchanged ("0 s"
+// for a graph that did not complete).
+struct VerdictCase {
+    const char* name;
+    const char* pe0_processor;   // processor of PE#0 in the configuration
+    std::vector<std::string> itr;   // the -itr words, if any
+    const char* sim_ns;
+    int exit_code;
+    const char* rows;   // the result file without its header
+};
+
+void PrintTo(const VerdictCase& c, std::ostream* os) { *os << c.name; }
+
+class ResultVerdicts : public ::testing::TestWithParam<VerdictCase> {};
+
+TEST_P(ResultVerdicts, DeadlineColumn)
+{
+    const VerdictCase c = GetParam();
+    std::string prt = two_elements;
+    prt.replace(prt.find("processor = 0"), 13, std::string("processor = ") + c.pe0_processor);
+    TempDir dir;
+    copy_platform(dir.path());
+    dir.write("chain.tg", chain_tg);
+    dir.write("late.tg", late_tg);
+    dir.write("two.prt", prt);
+    std::vector<std::string> args = { "-app", "chain.tg", "late.tg", "-rsc", "GPP0.rsc", "ASIC0.rsc",
+                                      "-cmm", "comm.cmm", "-prt", "two.prt" };
+    args.insert(args.end(), c.itr.begin(), c.itr.end());
+    args.insert(args.end(), { "ocp.params", "2", c.sim_ns });
+    ChildResult r = run_vesk(dir.path(), args);
+    EXPECT_EQ(r.exit_code, c.exit_code) << r.out;
+    EXPECT_EQ(dir.read("result.txt"),
+              std::string("Profile\tTask Count\tPE#0\tPE#1\tET@app#0\tDeadline\tET@app#1\tDeadline\tTotal "
+                          "ET\tContention\n")
+                  + c.rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ResultVerdicts,
+    ::testing::Values(
+        // the chain ends at 5000 + 12500 + 7500 = 25 us within its deadline;
+        // the lone task misses on edge 10000 and ends on 12500
+        VerdictCase{ "CompletedAndMissed", "0", {}, "50000", 0,
+                     "0\t4\tGPP0\tGPP0\t25 us\tMET\t12500 ns\tMISS\t25 us\t0\n" },
+        // 10001 ns: the chain has not completed; the lone task has missed on
+        // edge 10000 but not ended
+        VerdictCase{ "ShorterThanTheApplications", "0", {}, "10001", 0,
+                     "0\t4\tGPP0\tGPP0\t0 s\tINCOMPLETE\t0 s\tMISS\t0 s\t0\n" },
+        // no time at all: nothing completes, nothing misses
+        VerdictCase{ "NoSimulatedTime", "0", {}, "0", 0,
+                     "0\t4\tGPP0\tGPP0\t0 s\tINCOMPLETE\t0 s\tINCOMPLETE\t0 s\t0\n" },
+        // the chain's type-2 task cannot run on ASIC0: the run is skipped
+        VerdictCase{ "SkippedUserDrivenRun", "1", {}, "50000", 1,
+                     "0\t4\tASIC0\tGPP0\t0 s\tSKIPPED\t0 s\tSKIPPED\t0 s\t0\n" },
+        // exploration of the four assignments: only the last (ASIC0 on both
+        // elements) leaves the type-2 task nowhere to run. In 1 it moves to
+        // PE#1 and runs (7500) after the lone task (12500, 24 more for the
+        // I/O task receiving the chain's 16 words): 12524 + 7500 = 20024; in
+        // 2 the lone task takes 5000 on ASIC0 and meets its deadline
+        VerdictCase{ "SkippedExplorationIteration", "0", { "-itr", "4" }, "50000", 0,
+                     "0\t4\tGPP0\tGPP0\t25 us\tMET\t12500 ns\tMISS\t25 us\t0\n"
+                     "1\t4\tASIC0\tGPP0\t20024 ns\tMET\t12524 ns\tMISS\t20024 ns\t0\n"
+                     "2\t4\tGPP0\tASIC0\t25 us\tMET\t5 us\tMET\t25 us\t0\n"
+                     "3\t4\tASIC0\tASIC0\t0 s\tSKIPPED\t0 s\tSKIPPED\t0 s\t0\n" }),
+    [](const ::testing::TestParamInfo<VerdictCase>& i) { return std::string(i.param.name); });
 
 } // namespace

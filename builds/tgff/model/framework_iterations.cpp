@@ -107,7 +107,7 @@ void framework_model::run_iterations(run_settings& s, input_readers& r, vesk_mac
             std::cout << "\nSimulation stoped. See previous errors." << "\n";
         }
 
-        write_result_row(s, r, itr);
+        write_result_row(s, r, itr, runItr);
         performance_mon->pe_utilization_summary(1, s.simTime, s.pe_logfile);
         std::cout << "\nSoC communication contention: " << soc_comm->get_refuse_count();
         std::cout << "\n" << rule_eq << "\n";
@@ -227,7 +227,10 @@ void framework_model::close_waveform()
     }
 }
 
-void framework_model::write_result_row(run_settings& s, input_readers& r, uint32_t itr)
+// An application's verdict: MISS when a job missed its deadline, MET when its
+// graph completed without a miss, INCOMPLETE when it did not complete, and
+// SKIPPED for every application of an iteration that did not run.
+void framework_model::write_result_row(run_settings& s, input_readers& r, uint32_t itr, bool ran)
 {
     if (!s.result_file)
         return;
@@ -238,7 +241,11 @@ void framework_model::write_result_row(run_settings& s, input_readers& r, uint32
     sc_core::sc_time acc_exec_time = sc_core::SC_ZERO_TIME;
     for (uint32_t j = 0; j < r.scanApp.get_DB_size(); ++j) {
         const sc_core::sc_time et = dependency->get_exec_time(j);
-        f << et << "\t" << (performance_mon->get_DeadlineMiss(j) ? "MISS\t" : "MET\t");
+        const char* verdict = !ran                                 ? "SKIPPED\t"
+                              : performance_mon->get_DeadlineMiss(j) ? "MISS\t"
+                              : dependency->has_completed(j)        ? "MET\t"
+                                                                    : "INCOMPLETE\t";
+        f << et << "\t" << verdict;
         if (et > acc_exec_time)
             acc_exec_time = et;
     }

@@ -50,7 +50,7 @@ private:
     bool check_executability(run_settings& s, input_readers& readers, bool explore);
     void open_memory_profile(run_settings& s, input_readers& readers, uint32_t itr);
     void open_waveform(run_settings& s, input_readers& readers, uint32_t itr);
-    void write_result_row(run_settings& s, input_readers& readers, uint32_t itr);
+    void write_result_row(run_settings& s, input_readers& readers, uint32_t itr, bool ran);
     void flush_and_initialize(uint32_t itr);
 
     sc_core::sc_clock* CLK;
