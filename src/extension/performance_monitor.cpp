@@ -66,13 +66,23 @@ performance_monitor::performance_monitor(sc_core::sc_module_name name_, unsigned
         write_utilization_header(*logFile, "PE#");
 }
 
+// Trace lines in the element log end without a line end: a table line that
+// follows anything but the table itself starts a line of its own.
+void performance_monitor::start_table_line(std::ostream& os)
+{
+    if (os.tellp() != table_end)
+        os << "\n";
+}
+
 void performance_monitor::write_utilization_header(std::ostream& os, const char* column)
 {
     format_guard guard(os);
+    start_table_line(os);
     os << "PE Utilization:" << "\n" << "Profile\t";
     for (unsigned i = 0; i < PEcount; ++i)
         os << column << i << "\t";
     os << "\n";
+    table_end = os.tellp();
 }
 
 void performance_monitor::write_memory_header(std::ostream& os)
@@ -278,6 +288,7 @@ void performance_monitor::pe_utilization_summary(unsigned clock_period, double s
         return;
     std::ostream& os = *logFile_;
     format_guard guard(os);
+    start_table_line(os);
     os << Itrcount << "\t";
     for (unsigned i = 0; i < PEcount; ++i) {
         if (pe_DB[i].count == 0)
@@ -287,6 +298,7 @@ void performance_monitor::pe_utilization_summary(unsigned clock_period, double s
         os << "\t";
     }
     os << "\n";
+    table_end = os.tellp();
 }
 
 void performance_monitor::iotask_usage_summary(unsigned, double, std::ostream*) {}

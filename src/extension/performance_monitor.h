@@ -74,6 +74,8 @@ private:
     void update_monitor_DB();
     void write_utilization_header(std::ostream& os, const char* column);
     void write_memory_header(std::ostream& os);
+    void start_table_line(std::ostream& os);
 
     unsigned sample_phase;   // delta cycles still to wait before the sample
+    std::streampos table_end = 0;   // log position after the last table line
 };

@@ -95,6 +95,29 @@ TEST(PerformanceMonitor, UtilisationRow)
     EXPECT_EQ(r.out, "PE Utilization:\nProfile\tPEU#0\tPEU#1\t\n0\tNA\t25\t\n");
 }
 
+// Trace lines in the element log begin with a line end and have none of
+// their own: a utilisation row after them starts a line of its own, a row
+// right after the header or the previous row does not.
+TEST(PerformanceMonitor, UtilisationRowStartsALineAfterTraceLines)
+{
+    ChildResult r = run_child([] {
+        std::ostringstream log;
+        Bench b(1, [](unsigned) {});
+        b.pm.set_logFile(&log);
+        log << "\n       0 s     PE#0: scheduler (run) -> task(1,0)";
+        sc_core::sc_start(10, SC_NS);
+        b.pm.pe_utilization_summary(1, 10, &log);
+        b.pm.pe_utilization_summary(1, 10, &log);
+        log << "\n      12 ns     PE#0: task(1,0) (ready) -> scheduler ";
+        b.pm.pe_utilization_summary(1, 10, &log);
+        std::cout << log.str();
+    });
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.out, "PE Utilization:\nProfile\tPEU#0\t\n"
+                     "\n       0 s     PE#0: scheduler (run) -> task(1,0)\n0\tNA\t\n0\tNA\t\n"
+                     "\n      12 ns     PE#0: task(1,0) (ready) -> scheduler \n0\tNA\t\n");
+}
+
 // The sample sees the flag left by the last call of an edge: busy and idle
 // again within edge 1 counts nothing there; busy on edges 2 only: 1 edge of
 // 3 ns, 33.3333 in default notation (six significant digits). A header

@@ -355,7 +355,8 @@ TEST(ModelRun, SeventeenApplicationsAreRejected)
 
 // An element traces its RTOS only when its block sets "monitor" and
 // "pe_screen_dump" is on: PE#0 (monitor yes) writes its trace to the screen
-// and to the PE log, PE#1 (monitor no) writes none.
+// and to the PE log, PE#1 (monitor no) writes none. The utilisation row
+// written after the run is a line of the log of its own either way.
 TEST(ModelRun, MonitoredElementTracesWithScreenDump)
 {
     TempDir dir;
@@ -371,8 +372,16 @@ TEST(ModelRun, MonitoredElementTracesWithScreenDump)
         EXPECT_EQ(r.exit_code, 0);
         const std::string line = "PE#0: task(1,0) (ready) -> scheduler";
         EXPECT_EQ(r.out.find(line) != std::string::npos, dump) << r.out;
-        EXPECT_EQ(dir.read("pe.log").find(line) != std::string::npos, dump);
+        const std::string log = dir.read("pe.log");
+        EXPECT_EQ(log.find(line) != std::string::npos, dump);
         EXPECT_EQ(r.out.find("PE#1: task("), std::string::npos) << r.out;
+        // the utilisation table starts the log, and its row a line of its
+        // own after the trace lines (which have no line end of their own)
+        EXPECT_EQ(log.rfind("PE Utilization:\nProfile\tPEU#0\tPEU#1\t\n", 0), 0u) << log;
+        ASSERT_GE(log.size(), 2u);
+        const std::string last = log.substr(log.rfind('\n', log.size() - 2) + 1);
+        EXPECT_EQ(last.rfind("0\t", 0), 0u) << log;
+        EXPECT_EQ(count(last, "\t"), 3u) << log;
     }
 }
 
