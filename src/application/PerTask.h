@@ -53,11 +53,13 @@ public:
     void push_soc_comm_nfo(unsigned taskID_, unsigned appID_, unsigned addrLO_, unsigned addrHI_,
                            unsigned size_, unsigned type_);
     void new_resource_requirement(unsigned ID_, unsigned RRT_, unsigned CSL_);
-    // The task graph has completed: the task may be released again, from
-    // the next edge on (a step later in this edge still finds it blocked,
-    // so the kernel's order of the steps does not matter).
+    // The task graph has completed: a blocked task may be released again,
+    // from the next edge on (a step later in this edge still finds it
+    // blocked, so the kernel's order of the steps does not matter).
     void unblock()
     {
+        if (!blocking)
+            return;
         blocking = false;
         unblock_time = sc_core::sc_time_stamp();
     }

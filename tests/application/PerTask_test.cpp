@@ -173,6 +173,47 @@ TEST(PerTask, LateGraphCompletionShiftsTheGrid)
     }
 }
 
+// Calls `act(edge)` on every rising edge, before the steps of tasks built
+// after it.
+class posedge_caller : public sc_core::sc_module {
+public:
+    sc_core::sc_in<bool> clock;
+    std::function<void(unsigned)> act;
+    unsigned edge = 0;
+    SC_HAS_PROCESS(posedge_caller);
+    explicit posedge_caller(sc_core::sc_module_name n) : sc_core::sc_module(n), clock("clock")
+    {
+        SC_METHOD(step);
+        sensitive << clock.pos();
+        dont_initialize();
+    }
+    void step()
+    {
+        if (act)
+            act(edge);
+        ++edge;
+    }
+};
+
+// An unblock reaching a task that is not blocked (its graph completed while
+// it waited for its offset) changes nothing: on the edge of its first
+// release, 5, the task is released all the same.
+TEST(PerTask, UnblockOfAnUnblockedTaskKeepsItsRelease)
+{
+    ChildResult r = run_child([] {
+        posedge_caller c("caller");
+        TaskBench b(setup(10, 10, 5, 2, 2));
+        c.clock(b.clk);
+        c.act = [&b](unsigned e) {
+            if (e == 5)
+                b.task.unblock();
+        };
+        sc_core::sc_start(9.5, SC_NS);
+    });
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.out, "[5 ns ready][7 ns finished]");
+}
+
 // sig_state shows the committed state, negated during the cycle of a miss:
 // a 7-cycle job with deadline 5 reads 2 while running, -2 after edge 5,
 // 2 again after edge 6 and 0 once it has ended on edge 7.
