@@ -65,3 +65,10 @@ void copy_examples(const std::string& dir)
                { "mp3.tg", "gsm.tg", "GPP0.rsc", "ASIC0.rsc", "comm.cmm", "bus.prt", "mesh.prt",
                  "ocp.params" });
 }
+
+void copy_mesh_platform(const std::string& dir)
+{
+    copy_files(std::string(VESK_SOURCE_DIR) + "/tests/program/mesh_platform", dir,
+               { "forward_victim.tg", "forward_blocker.tg", "return_victim.tg", "return_blocker.tg",
+                 "GPP0.rsc", "GPP1.rsc", "comm.cmm", "mesh.prt", "ocp.params" });
+}

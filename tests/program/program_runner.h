@@ -23,3 +23,8 @@ void copy_platform(const std::string& dir);
 
 // Copies the example platform of examples/ into dir.
 void copy_examples(const std::string& dir);
+
+// Copies the mesh test platform (six elements on a mesh of span 2, four
+// applications whose transfers contend for two links;
+// tests/program/mesh_platform) into dir.
+void copy_mesh_platform(const std::string& dir);

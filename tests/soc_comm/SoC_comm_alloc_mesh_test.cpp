@@ -86,11 +86,11 @@ TEST_P(SoCCommAllocMeshRoute, RoutesXFirstOneLinkAtATime)
             const uint32_t* rid = msg->resourceID;
             std::cout << (msg->comm == GRANTED ? "G(" : "R(") << rid[0] << "," << rid[1] << ","
                       << rid[2] << ")->" << msg->now;
-            if (msg->comm == REFUSED) {
+            if (msg->comm == REFUSED)
                 std::cout << " count=" << rig.mesh.link_matrix[rid[0]][rid[1]][rid[2]];
-                break;
-            }
-            // one link at a time: only the busy presets and this hop are taken
+            // one link at a time: besides the busy presets only this hop is
+            // counted (held or waited for); the link of the previous hop has
+            // been freed in the same call
             uint32_t held = 0;
             for (auto& plane : rig.mesh.link_matrix)
                 for (auto& col : plane)
@@ -98,6 +98,8 @@ TEST_P(SoCCommAllocMeshRoute, RoutesXFirstOneLinkAtATime)
                         held += v;
             if (held != c.busy.size() + 1)
                 std::cout << " held=" << held;
+            if (msg->comm == REFUSED)
+                break;
             // the buffer's pass drops the entry when it hands it back
             rig.buff.buffer.clear();
             if (msg->now == msg->to)
@@ -126,6 +128,14 @@ INSTANTIATE_TEST_SUITE_P(
         RouteCase{ "SameRowYOnly", 4, 2, 0, 1, {}, "G(1,0,1)->1" },
         RouteCase{ "SameColumnXOnly", 4, 2, 1, 3, {}, "G(1,1,2)->3" },
         RouteCase{ "LastYLinkHeld", 4, 2, 2, 3, { { 1, 2, 1 } }, "R(1,2,1)->3 count=2" },
+        // a later hop meets a busy link: the expiry of the first hop frees
+        // its link and the next hop is refused in the same call
+        RouteCase{ "SecondHopYLinkHeld", 4, 2, 0, 3, { { 1, 2, 1 } },
+                   "G(1,1,0)->2 R(1,2,1)->3 count=2" },
+        // detour over the Y link, then in the target column the busy X link
+        // has no other way and is waited for
+        RouteCase{ "SecondHopXLinkHeldAfterDetour", 4, 2, 0, 3, { { 1, 1, 0 }, { 1, 1, 2 } },
+                   "G(1,0,1)->1 R(1,1,2)->3 count=2" },
         // 3x3: the X step moves a whole row (n + span)
         RouteCase{ "ThreeByThreeCorners", 9, 3, 0, 8, {},
                    "G(1,1,0)->3 G(1,3,0)->6 G(1,4,1)->7 G(1,4,3)->8" },
@@ -250,6 +260,66 @@ TEST(SoCCommAllocMesh, RefusalOnSharedLinkHandOverAndGridSummary)
               "\n\n\nPlatform Architecture: 1\nTime\tContention no.\tPath\tXpos\tYpos\n");
     EXPECT_EQ(section(r.out, "log1"), "\n\nPlatform Architecture: 1\n");
     EXPECT_EQ(section(r.out, "count1"), "0 0");
+}
+
+// A later hop meets a busy link: one expiry both releases a link (handing
+// it to its waiter) and refuses the next hop. A (0->3, 2 words) holds X link
+// (1,0) from edge 1; B (2->3, 6 words) holds Y link (2,1) from edge 1 and is
+// delivered at once; C (0->2, 2 words) is refused on (1,0) at edge 2. At
+// edge 4 (= 2 + 2) A's expiry frees (1,0) for C (FREE row 1, hand-over,
+// resume, delivery) and A's Y hop finds (2,1) held: refusal 2, BUSY row 1,
+// no pause notice. C: 4 + 2 = 6. At edge 8 (= 2 + 6) B's release hands
+// (2,1) to A, which is delivered then and released at 8 + 2 = 10. The grid
+// counts one refusal at each of the forward cells (1,0) and (2,1).
+TEST(SoCCommAllocMesh, LaterHopRefusedInTheCallThatReleasesTheFirst)
+{
+    ChildResult r = run_child([] {
+        mesh_rig rig(4, 2);
+        rig.drv.at(1, make_transfer(0, 3, WRITE, 2, 0xa0, 0));
+        rig.drv.at(1, make_transfer(2, 3, WRITE, 6, 0xb0, 1));
+        rig.drv.at(2, make_transfer(0, 2, WRITE, 2, 0xc0, 2));
+        sc_start(12, SC_NS);
+        rig.dump();
+        rig.cont.str("");
+        rig.mesh.initialize(1);
+        std::cout << "<<summary>>" << rig.cont.str() << "<<end>>";
+    });
+    ASSERT_EQ(r.exit_code, 0) << r.out;
+    EXPECT_EQ(section(r.out, "log"),
+              "Commmunication  Profile: Platform Architecture: 0\n"
+              "\n      1 ns  GRANT            WR    0x000000a0   posID=(0,2,3)   resID=(1,1,0) "
+              "\n      1 ns  GRANT            WR    0x000000b0   posID=(2,3,3)   resID=(1,2,1) "
+              "\n      2 ns  ***REFUSE*** 1   WR    0x000000c0   posID=(0,2,2)   resID=(1,1,0) "
+              "\n      4 ns  LINK RELEASED       WR              posID=(0,2,3)   resID=(1,1,0) "
+              "\n      4 ns  SCHD RELEASE     WR    0x000000c0   posID=(0,2,2)"
+              "\n      4 ns  ***REFUSE*** 2   WR    0x000000a0   posID=(0,3,3)   resID=(1,2,1) "
+              "\n      6 ns  LINK RELEASED       WR              posID=(0,2,2)   resID=(1,1,0) "
+              "\n      8 ns  LINK RELEASED       WR              posID=(2,3,3)   resID=(1,2,1) "
+              "\n      8 ns  SCHD RELEASE     WR    0x000000a0   posID=(0,3,3)"
+              "\n     10 ns  LINK RELEASED       WR              posID=(0,3,3)   resID=(1,2,1) ");
+    EXPECT_EQ(section(r.out, "cont"),
+              "Commmunication  Profile: Platform Architecture: 0\nTime\tContention no.\tPath\tXpos\tYpos\n"
+              "1\tGRANT\t1\tFORWARD\t1\t0\n"
+              "1\tGRANT\t1\tFORWARD\t2\t1\n"
+              "2\tBUSY\t1\tFORWARD\t1\t0\n"
+              "4\tFREE\t1\tFORWARD\t1\t0\n"
+              "4\tBUSY\t1\tFORWARD\t2\t1\n"
+              "6\tFREE\t0\tFORWARD\t1\t0\n"
+              "8\tFREE\t1\tFORWARD\t2\t1\n"
+              "10\tFREE\t0\tFORWARD\t2\t1\n");
+    EXPECT_EQ(section(r.out, "ni"),
+              "1 ns RUN to=3 from=2 now=3 type=1 thread=1 CSL=6 units=6\n"
+              "4 ns RESUME to=0 type=1 thread=2\n"
+              "4 ns RUN to=2 from=0 now=2 type=1 thread=2 CSL=2 units=2\n"
+              "8 ns RESUME to=0 type=1 thread=0\n"
+              "8 ns RUN to=3 from=0 now=3 type=1 thread=0 CSL=2 units=2\n");
+    EXPECT_EQ(section(r.out, "count"), "2");
+    EXPECT_EQ(section(r.out, "summary"),
+              "\nMesh grid contention summary for FOWARD path"
+              "\n0\t0\t0\t\n1\t0\t0\t\n0\t1\t0\t"
+              "\n\nMesh grid contention summary for RETURN path"
+              "\n0\t0\t0\t\n0\t0\t0\t\n0\t0\t0\t"
+              "\n\n\nPlatform Architecture: 1\nTime\tContention no.\tPath\tXpos\tYpos\n");
 }
 
 // With screen output on, the mesh and the scheduler write every trace line
