@@ -36,6 +36,7 @@ io_task::io_task(sc_module_name name, unsigned pe_, unsigned taskID_, unsigned n
       pe(pe_), taskID(taskID_), no_of_threads(no_of_threads_),
       fetch_response_data_preempt(false), fetch_write_data_preempt(false),
       response_cmd(nullptr), fetch_write_cmd(nullptr), fetch_response_cmd(nullptr),
+      fetch_write_run(nullptr), fetch_response_run(nullptr),
       tx_dataQ(nullptr), tx_addrQ(nullptr), resp_dataQ(nullptr), request_pending(false),
       generation(0)
 {
@@ -60,6 +61,10 @@ io_task::~io_task()
         delete fetch_write_cmd;
     if (fetch_response_cmd != pe_msg)
         delete fetch_response_cmd;
+    if (fetch_write_run != pe_msg)
+        delete fetch_write_run;
+    if (fetch_response_run != pe_msg)
+        delete fetch_response_run;
     // queues of a request or response still with the device (it frees only the message)
     delete tx_dataQ;
     delete tx_addrQ;
@@ -162,12 +167,21 @@ void io_task::command(message_type* msg)
             }
             if (type == READ_DATA_READY) {
                 fetch_response_data_preempt = false;
-                fetch_response_cmd = msg;
-                fetch_response_data_start.notify();
+                if (msg->comm == RESUME) {
+                    resume_fetch(msg, fetch_response_cmd, fetch_response_run,
+                                 fetch_response_data_start);
+                } else {
+                    fetch_response_cmd = msg;
+                    fetch_response_data_start.notify();
+                }
             } else {
                 fetch_write_data_preempt = false;
-                fetch_write_cmd = msg;
-                fetch_write_data_start.notify();
+                if (msg->comm == RESUME) {
+                    resume_fetch(msg, fetch_write_cmd, fetch_write_run, fetch_write_data_start);
+                } else {
+                    fetch_write_cmd = msg;
+                    fetch_write_data_start.notify();
+                }
             }
             return;
         }
@@ -454,17 +468,37 @@ void io_task::start_response_tx()
     }
 }
 
+// A RESUME that comes before the run has seen its PAUSE (or before the fetch
+// has taken its RUN) finds the run under way: clearing the pause flag was all
+// it had to do, and the run's command is the current one again. Only a fetch
+// that has stopped is started anew, so every piece of work ends once.
+void io_task::resume_fetch(message_type* msg, message_type*& slot, message_type* run,
+                           sc_event& start)
+{
+    message_type* under_way = run ? run : slot;
+    if (under_way) {
+        delete msg;
+        pe_msg = under_way;
+        return;
+    }
+    slot = msg;
+    start.notify();
+}
+
 // A fetch starts at the first rising edge after its command; an initialize
 // before that edge drops the command (nullptr).
-message_type* io_task::take_fetch_command(message_type*& slot, sc_event& start, const char* where)
+message_type* io_task::take_fetch_command(message_type*& slot, message_type*& run, sc_event& start,
+                                          const char* where)
 {
     if (!slot)
         wait(start);
     message_type* cmd = slot;
     slot = nullptr;
+    run = cmd;
     const unsigned gen = generation;
     wait_edge();
     if (gen != generation) {
+        run = nullptr;
         end_command(cmd);
         return nullptr;
     }
@@ -479,12 +513,14 @@ message_type* io_task::take_fetch_command(message_type*& slot, sc_event& start, 
 // One word per rising edge, from the first edge after the command on; the run
 // ends one edge after its last word, or unfinished when the slave's queue is
 // momentarily empty (the record keeps its count and check value for the next
-// run), or at a PAUSE, which it notices at the edge after the word it reads.
+// run), or stops at a PAUSE, which it notices at the edge after the word it
+// reads. The run is under way until it has read the pause flag as set or
+// ended; a RESUME before that only clears the flag.
 void io_task::fetch_write_data()
 {
     for (;;) {
-        message_type* cmd =
-            take_fetch_command(fetch_write_cmd, fetch_write_data_start, "fetch_write_data()");
+        message_type* cmd = take_fetch_command(fetch_write_cmd, fetch_write_run,
+                                               fetch_write_data_start, "fetch_write_data()");
         if (!cmd)
             continue;
         const unsigned gen = generation;
@@ -492,6 +528,7 @@ void io_task::fetch_write_data()
         writeDataQ_DB_type& w = writeDataQ_DB[t];
         bool finished = false;
         bool abandoned = false;
+        bool paused = false;
         uint32_t last_address = 0;
 
         while (w.dataQ && !w.dataQ->empty() && !finished) {
@@ -531,17 +568,25 @@ void io_task::fetch_write_data()
                 abandoned = true;
                 break;
             }
-            if (fetch_write_data_preempt)
+            if (fetch_write_data_preempt) {
+                paused = true;
                 break;
+            }
         }
         if (abandoned) {
+            fetch_write_run = nullptr;
             end_command(cmd);
             continue;
         }
+        if (paused)
+            fetch_write_run = nullptr; // stopped: a RESUME from now on starts a new run
         if (finished)
             send_ext_finish_indication(receiving_pincode(last_address), sending_pincode(last_address));
         set_IOdevice_flag(NEXT_WRITE_DATA, t);
-        if (!fetch_write_data_preempt)
+        // a PAUSE since the last sample, or from the indications just sent
+        paused = paused || fetch_write_data_preempt;
+        fetch_write_run = nullptr;
+        if (!paused)
             send_finish.notify();
         end_command(cmd);
     }
@@ -553,8 +598,8 @@ void io_task::fetch_write_data()
 void io_task::fetch_response_data()
 {
     for (;;) {
-        message_type* cmd = take_fetch_command(fetch_response_cmd, fetch_response_data_start,
-                                               "fetch_response_data()");
+        message_type* cmd = take_fetch_command(fetch_response_cmd, fetch_response_run,
+                                               fetch_response_data_start, "fetch_response_data()");
         if (!cmd)
             continue;
         const unsigned gen = generation;
@@ -562,6 +607,7 @@ void io_task::fetch_response_data()
         respDataQ_DB_type& r = respDataQ_DB[t];
         bool finished = false;
         bool abandoned = false;
+        bool paused = false;
         uint32_t last_word = 0;
 
         while (r.respDataQ && !r.respDataQ->empty() && !finished) {
@@ -588,17 +634,25 @@ void io_task::fetch_response_data()
                 abandoned = true;
                 break;
             }
-            if (fetch_response_data_preempt)
+            if (fetch_response_data_preempt) {
+                paused = true;
                 break;
+            }
         }
         if (abandoned) {
+            fetch_response_run = nullptr;
             end_command(cmd);
             continue;
         }
+        if (paused)
+            fetch_response_run = nullptr; // stopped: a RESUME from now on starts a new run
         if (finished)
             send_ext_finish_indication(0, last_word);
         set_IOdevice_flag(NEXT_READ_DATA, t);
-        if (!fetch_response_data_preempt)
+        // a PAUSE since the last sample, or from the indications just sent
+        paused = paused || fetch_response_data_preempt;
+        fetch_response_run = nullptr;
+        if (!paused)
             send_finish.notify();
         end_command(cmd);
     }

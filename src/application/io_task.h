@@ -126,9 +126,14 @@ private:
     // Waits for the next rising edge and the delta cycle after it.
     void wait_edge();
     // Waits for a fetch's command (unless it is there) and the edge after it;
-    // nullptr when an initialize came meanwhile.
-    message_type* take_fetch_command(message_type*& slot, sc_core::sc_event& start,
-                                     const char* where);
+    // the command is the run's from then on. nullptr when an initialize came
+    // meanwhile.
+    message_type* take_fetch_command(message_type*& slot, message_type*& run,
+                                     sc_core::sc_event& start, const char* where);
+    // A RESUME of a fetch: a run that has not stopped at its PAUSE yet goes
+    // on under its own command; a stopped fetch starts a new run.
+    void resume_fetch(message_type* msg, message_type*& slot, message_type* run,
+                      sc_core::sc_event& start);
 
     // Commands kept for the processes they start, from the command's arrival
     // until the process ends the work; a process finding its command already
@@ -136,6 +141,10 @@ private:
     message_type* response_cmd;
     message_type* fetch_write_cmd;
     message_type* fetch_response_cmd;
+    // The command of a fetch's run under way, from the run taking it until
+    // the run stops (at a PAUSE it has seen) or ends; none while it waits.
+    message_type* fetch_write_run;
+    message_type* fetch_response_run;
     // Queues of the request and of the response the device holds now (owned).
     word_queue_type* tx_dataQ;
     word_queue_type* tx_addrQ;

@@ -7,6 +7,7 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -908,5 +909,193 @@ TEST(IoTask, PauseAfterTheLastWordOfAWrite)
                          "5 ns synch comm=17 tnum=0xffffffff (IO task finished)",
                      }));
 }
+
+// The two fetches, each set up at 0 s with 6 words on its thread and its RUN:
+// the write fetch with package IDs 0..5 to (receiving 3, sending 5) of app 1,
+// the response fetch with an armed read of 6 words answered by responder 0x32.
+struct FetchKind {
+    const char* name;
+    uint32_t type;           // work type of its RUN, PAUSE and RESUME
+    uint32_t thread;
+    uint32_t flag;           // its SET_FLAG type
+    const char* ext;         // its external-finish indication
+};
+
+const FetchKind write_fetch{"Write", WRITE_DATA_READY, 1, NEXT_WRITE_DATA,
+                            "EXT_FINISHED tnum=0x31 from=0x51 (external task finished)"};
+const FetchKind response_fetch{"Response", READ_DATA_READY, 2, NEXT_READ_DATA,
+                               "EXT_FINISHED tnum=0x0 from=0x32 (external task finished)"};
+
+// What a fetch tells the synchronizer and the device, and when.
+enum FetchEvent { EXT, FLAG, DONE };
+struct FetchAt {
+    unsigned ns;
+    FetchEvent what;
+};
+
+typedef std::function<void(Rig&, const FetchKind&)> PauseSteps;
+
+struct PauseCase {
+    const char* name;
+    PauseSteps steps;              // PAUSE and RESUME, from the RUN on
+    std::vector<FetchAt> expected; // after the notice's READY
+};
+
+// gtest names the parameters of a failing case by these
+void PrintTo(const FetchKind& f, std::ostream* os) { *os << f.name; }
+void PrintTo(const PauseCase& c, std::ostream* os) { *os << c.name; }
+
+void send_pause(Rig& g, const FetchKind& f) { g.cmd(PAUSE, f.type, f.thread); }
+void send_resume(Rig& g, const FetchKind& f) { g.cmd(RESUME, f.type, f.thread); }
+// Past the fetch's sample of the current edge (it samples one delta after it).
+void after_sample()
+{
+    wait(SC_ZERO_TIME);
+    wait(SC_ZERO_TIME);
+}
+
+class IoTaskFetchPause
+    : public ::testing::TestWithParam<std::tuple<FetchKind, PauseCase>> {};
+
+// PAUSE and RESUME around one fetch of 6 words. The fetch reads a word at
+// every edge's sample (0 to 5 ns unpaused), samples the pause flag at the
+// edge after each word, and ends one edge after the last word. A PAUSE it
+// has seen stops the run (SET_FLAG, no finish); the RESUME starts a new run
+// that reads from the edge after it. A RESUME that clears the flag before
+// the fetch has seen it only clears it: the run goes on as if unpaused.
+// Every sequence ends with exactly one "IO task finished". (The script's
+// first edge is the one at 0 ns: edges(2) stops at the 1 ns edge, before
+// the fetch's sample.)
+TEST_P(IoTaskFetchPause, EndsWithExactlyOneFinish)
+{
+    const FetchKind f = std::get<0>(GetParam());
+    const PauseCase& c = std::get<1>(GetParam());
+    PauseSteps steps = c.steps;
+    ChildResult r = run_rig([f, steps](Rig& g) {
+        static word_queue_type d{0, 1, 2, 3, 4, 5}, a(6, 0x10305), q(6, 0x32);
+        if (f.type == WRITE_DATA_READY) {
+            g.notice(READY, WRITE_DATA_READY, f.thread, 6, &d, &a);
+        } else {
+            // as this element's read of 6 words arms it
+            g.io.respDataQ_DB[f.thread] = respDataQ_DB_type{0xFFFFFFFF, 6, nullptr};
+            g.notice(READY, READ_DATA_READY, f.thread, 0, &q, nullptr);
+        }
+        g.cmd(RUN, f.type, f.thread);
+        steps(g, f);
+    });
+    std::vector<std::string> expected{"0 s synch READY type=" + std::to_string(f.type) +
+                                      " thr=" + std::to_string(f.thread) +
+                                      " tper=1 tdl=1 (notice)"};
+    for (const FetchAt& e : c.expected) {
+        const std::string t = std::to_string(e.ns) + " ns ";
+        if (e.what == EXT)
+            expected.push_back(t + "synch " + f.ext);
+        else if (e.what == FLAG)
+            expected.push_back(t + "dev SET_FLAG type=" + std::to_string(f.flag) +
+                               " thr=" + std::to_string(f.thread));
+        else
+            expected.push_back(t + "synch comm=17 tnum=0xffffffff (IO task finished)");
+    }
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.out, lines(expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, IoTaskFetchPause,
+    ::testing::Combine(
+        ::testing::Values(write_fetch, response_fetch),
+        ::testing::Values(
+            // words at 0..5 ns, the end one edge later
+            PauseCase{"Unpaused", [](Rig&, const FetchKind&) {},
+                      {{6, EXT}, {6, FLAG}, {6, DONE}}},
+            // PAUSE with the RUN, RESUME at the 1 ns edge: the fetch's first
+            // sample of the flag (1 ns) finds it cleared, so the run never
+            // stopped and has the only finish
+            PauseCase{"PauseWithTheRunResumeAtTheNextEdge",
+                      [](Rig& g, const FetchKind& f) {
+                          send_pause(g, f);
+                          g.edges(2);
+                          send_resume(g, f);
+                      },
+                      {{6, EXT}, {6, FLAG}, {6, DONE}}},
+            PauseCase{"PauseAndResumeWithTheRun",
+                      [](Rig& g, const FetchKind& f) {
+                          send_pause(g, f);
+                          send_resume(g, f);
+                      },
+                      {{6, EXT}, {6, FLAG}, {6, DONE}}},
+            // both at the 2 ns edge, before that edge's sample
+            PauseCase{"PauseAndResumeAtOneEdge",
+                      [](Rig& g, const FetchKind& f) {
+                          g.edges(3);
+                          send_pause(g, f);
+                          send_resume(g, f);
+                      },
+                      {{6, EXT}, {6, FLAG}, {6, DONE}}},
+            // both after the 1 ns sample: the 2 ns sample finds the flag clear
+            PauseCase{"PauseAndResumeAfterASample",
+                      [](Rig& g, const FetchKind& f) {
+                          g.edges(2);
+                          after_sample();
+                          send_pause(g, f);
+                          send_resume(g, f);
+                      },
+                      {{6, EXT}, {6, FLAG}, {6, DONE}}},
+            PauseCase{"PauseAfterASampleResumeAtTheNextEdge",
+                      [](Rig& g, const FetchKind& f) {
+                          g.edges(2);
+                          after_sample();
+                          send_pause(g, f);
+                          g.edges(1);
+                          send_resume(g, f);
+                      },
+                      {{6, EXT}, {6, FLAG}, {6, DONE}}},
+            // PAUSE seen at 1 ns after word 0; the RESUME later in that
+            // instant restarts at the 2 ns edge: words 1..5 at 2..6 ns
+            PauseCase{"PauseSeenResumeInTheSameInstant",
+                      [](Rig& g, const FetchKind& f) {
+                          g.edges(2);
+                          send_pause(g, f);
+                          after_sample();
+                          send_resume(g, f);
+                      },
+                      {{1, FLAG}, {7, EXT}, {7, FLAG}, {7, DONE}}},
+            // stopped at 1 ns, RESUME at the 2 ns edge: words 1..5 at 3..7 ns
+            PauseCase{"PauseSeenResumeAtTheNextEdge",
+                      [](Rig& g, const FetchKind& f) {
+                          g.edges(2);
+                          send_pause(g, f);
+                          g.edges(1);
+                          send_resume(g, f);
+                      },
+                      {{1, FLAG}, {8, EXT}, {8, FLAG}, {8, DONE}}},
+            // an unseen PAUSE (cleared at 1 ns), then one seen at 2 ns after
+            // words 0 and 1; RESUME at 4 ns: words 2..5 at 5..8 ns
+            PauseCase{"SecondPauseAfterAnUnseenOne",
+                      [](Rig& g, const FetchKind& f) {
+                          send_pause(g, f);
+                          g.edges(2);
+                          send_resume(g, f);
+                          g.edges(1);
+                          send_pause(g, f);
+                          g.edges(2);
+                          send_resume(g, f);
+                      },
+                      {{2, FLAG}, {9, EXT}, {9, FLAG}, {9, DONE}}},
+            // PAUSE after the last word (5 ns): the stopped run at 6 ns
+            // completes the transfer but sends no finish; the run resumed at
+            // 8 ns finds nothing left and finishes one edge later
+            PauseCase{"PauseAfterTheLastWord",
+                      [](Rig& g, const FetchKind& f) {
+                          g.edges(6);
+                          after_sample();
+                          send_pause(g, f);
+                          g.edges(3);
+                          send_resume(g, f);
+                      },
+                      {{6, EXT}, {6, FLAG}, {9, FLAG}, {9, DONE}}})),
+    [](const ::testing::TestParamInfo<std::tuple<FetchKind, PauseCase>>& i) {
+        return std::string(std::get<0>(i.param).name) + std::get<1>(i.param).name;
+    });
 
 } // namespace
