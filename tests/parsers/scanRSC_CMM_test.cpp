@@ -210,6 +210,22 @@ TEST(ScanRSC, Errors)
     }
 }
 
+// Unlike the configuration and task-graph readers, these readers do not end
+// a file at a byte of value 3: at the start of a line it is skipped like any
+// other character, and the rows after it are read.
+TEST(ScanRSC, ByteThreeDoesNotEndTheFile)
+{
+    const rsc_DB_type r = read_rsc(price("GPP0") + "\x03\n  0  0  1000  12  1\n}\n");
+    EXPECT_EQ(r.rscCount, 1u);
+    EXPECT_EQ(r.ExeCyc[0], 5000u);
+    TempDir dir;
+    dir.write("c.cmm", "# type\n\x03\n  0  4\n");
+    scanCMM reader;
+    reader.openfile(dir.file("c.cmm").c_str());
+    EXPECT_EQ(reader.getDataDB(0).cmmCount, 1u);
+    EXPECT_EQ(reader.getDataDB(0).cmmCyc[0], 4u);
+}
+
 // Missing file; the index of getTaskDB is checked against the files read.
 TEST(ScanRSC, MissingFileAndIndex)
 {
