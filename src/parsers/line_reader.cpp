@@ -113,7 +113,7 @@ size_t line_reader::field_position(const std::string& line, uint32_t k)
     return p;
 }
 
-uint32_t line_reader::field_value(const std::string& line, uint32_t k, const char* what)
+int32_t line_reader::field_int(const std::string& line, uint32_t k, const char* what)
 {
     const size_t p = field_position(line, k);
     if (p == std::string::npos)
@@ -124,7 +124,7 @@ uint32_t line_reader::field_value(const std::string& line, uint32_t k, const cha
     if (!StringToInt(field, value))
         fail("field " + std::to_string(k) + " of " + what + " (" + field +
              ") is not a 32-bit decimal integer.");
-    return static_cast<uint32_t>(value);
+    return value;
 }
 
 void line_reader::fail(const std::string& text) const

@@ -72,6 +72,7 @@ void scanAPP::scan(const char* filename)
     declared_timing_penalty = false;
     new_application(filename);
     taskID = prec_taskID = succ_taskID = 0;
+    edges.clear();
 
     ch = _nextch();
     while (ch != END_OF_FILE) {
@@ -91,6 +92,7 @@ void scanAPP::scan(const char* filename)
                   << " declares no TOLERABLE_TIMING_PENALTY.\n";
         vesk_error_exit();
     }
+    check_edges();
     set_application_deadline();
 }
 
@@ -249,6 +251,7 @@ void scanAPP::argument_decoding(uint32_t pattern, uint32_t position)
             argument_error(" Unknown found or value out of range for SUCCEEDING EDGE taskID 2.");
         succ_taskID = number + 1;
         p_app->dependency_DB[succ_taskID][prec_taskID] = 1;
+        edges.push_back({ line_number, prec_taskID, succ_taskID });
         break;
     case 13:
         if (!_scan_number(number) || number >= MAX_TYPES)
@@ -359,6 +362,39 @@ void scanAPP::set_application_deadline()
     p_app->deadline = latest->deadline;
     p_app->deadline_exact = latest->deadline_exact;
     p_app->deadline_cycles = static_cast<uint32_t>(decimal_times(latest->deadline_exact, CYCLES_PER_UNIT));
+}
+
+// A TASK statement may follow the edges that name its task, so both checks
+// wait for the end of the file. The task named on a cycle is the lowest
+// numbered one that reaches itself, whatever the order of the lines.
+void scanAPP::check_edges() const
+{
+    for (const edge_line& e : edges) {
+        for (uint32_t t : { e.prec, e.succ }) {
+            if (!p_app->task_DB[t].used) {
+                std::cout << "\n*** Parser Error: Task graph " << p_app->name << ", line " << e.line
+                          << ": EDGE names task " << t - 1 << ", which no TASK: declares.\n";
+                vesk_error_exit();
+            }
+        }
+    }
+    // reach[p][s]: a path of edges leads from stored task p to stored task s
+    bool reach[MAX_TASK_SLOTS][MAX_TASK_SLOTS] = {};
+    for (uint32_t s = 0; s < MAX_TASK_SLOTS; ++s)
+        for (uint32_t p = 0; p < MAX_TASK_SLOTS; ++p)
+            reach[p][s] = p_app->dependency_DB[s][p] != 0;
+    for (uint32_t k = 0; k < MAX_TASK_SLOTS; ++k)
+        for (uint32_t p = 0; p < MAX_TASK_SLOTS; ++p)
+            if (reach[p][k])
+                for (uint32_t s = 0; s < MAX_TASK_SLOTS; ++s)
+                    reach[p][s] = reach[p][s] || reach[k][s];
+    for (uint32_t t = 1; t < MAX_TASK_SLOTS; ++t) {
+        if (reach[t][t]) {
+            std::cout << "\n*** Parser Error: Task graph " << p_app->name
+                      << " has a cycle of EDGEs through task " << t - 1 << ".\n";
+            vesk_error_exit();
+        }
+    }
 }
 
 const app_DB_type& scanAPP::get_DB(uint32_t index) const

@@ -37,6 +37,9 @@ private:
     // Index of the mnemonic read; false when none matches.
     bool scan_operator(const std::vector<const char*>& mnemonics, uint32_t& index);
     void set_application_deadline();
+    // Every edge joins two declared tasks and no path of edges returns to
+    // its start; checked once the whole file has been read.
+    void check_edges() const;
     [[noreturn]] void argument_error(const std::string& text);
 
     bool declared_hyperperiod = false;
@@ -48,4 +51,10 @@ private:
     uint32_t taskID = 0;
     uint32_t prec_taskID = 0;
     uint32_t succ_taskID = 0;
+
+    // The edges of the current file in file order, with their lines.
+    struct edge_line {
+        uint32_t line, prec, succ;
+    };
+    std::vector<edge_line> edges;
 };

@@ -29,7 +29,10 @@ void scanCMM::openfile(const char* currentfile)
                 std::cout << "\tAborting!! Array overflow." << std::endl;
                 vesk_error_exit();
             }
-            cmmDB.cmmCyc[taskCount] = field_value(text, 2, "the communication row");
+            const int32_t words = field_int(text, 2, "the communication row");
+            if (words < 0)
+                fail("a word count of " + std::to_string(words) + " is not allowed.");
+            cmmDB.cmmCyc[taskCount] = static_cast<uint32_t>(words);
             ++taskCount;
         }
     }

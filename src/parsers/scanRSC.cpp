@@ -32,9 +32,10 @@ void scanRSC::openfile(const char* currentfile)
             std::string row = text;
             const bool is_row = table_open && text.size() >= 2;
             if (price_announced) {
-                freq = field_value(text, 3, "the price line");
-                if (freq == 0)
-                    fail("a processor frequency of 0 is not allowed.");
+                const int32_t frequency = field_int(text, 3, "the price line");
+                if (frequency <= 0)
+                    fail("a processor frequency of " + std::to_string(frequency) + " is not allowed.");
+                freq = static_cast<uint32_t>(frequency);
                 rscDB.freq = freq;
                 price_announced = false;
                 // a type row on the same line starts at the third field

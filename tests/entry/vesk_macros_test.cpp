@@ -351,15 +351,19 @@ TEST(TaskConfiguration, ListsRemoteSuccessors)
 }
 
 // An edge to a task slot that the task graph does not declare (slot 2, below
-// the largest task 3) cannot be served: the run ends naming it.
+// the largest task 3) cannot be served: the run ends naming it. The reader
+// refuses such a file, so the slot is cleared after reading to reach the
+// builder's own check.
 TEST(TaskConfiguration, UndeclaredSuccessorEndsTheRun)
 {
     Platform p(std::string(pe_blocks) + "APPLICATION {\n NAME: \"d.tg\"\n TASK: 1, 0\n TASK: 3, 1\n}\n", {});
     p.dir.write("d.tg", "HYPERPERIOD 0.1\nTOLERABLE_TIMING_PENALTY 1\n"
                         "TASK: (0 0) TTYPE: 0 EPST: 0 DTYPE: HARD DEADLINE: 0.1\n"
+                        "TASK: (0 1) TTYPE: 0 EPST: 0 DTYPE: HARD DEADLINE: 0.1\n"
                         "TASK: (0 2) TTYPE: 0 EPST: 0 DTYPE: HARD DEADLINE: 0.1\n"
                         "EDGE: (0 0) --> (0 1) ETYPE: 0\n");
     p.apps.scan(p.dir.file("d.tg").c_str());
+    const_cast<app_DB_type&>(p.apps.get_DB(0)).task_DB[2].used = false;
     p.build_tasks();
     vesk_macros m;
     m.set_task_peID(p.apps, p.prt, p.task_pool, 2);

@@ -103,6 +103,9 @@ TEST(ParserConstants, ValueTable)
         { "v=7", 7 },               { "v\n\n  = 9\n", 9 },
         { "v = 5", 5 },             { "v = 5\r\n", 5 },
         { "v = 3 w = 4", 3 },
+        // a byte of value 3 ends the file: 1234 is not read, nor the "!!" that
+        // would fail the reading
+        { "v = 12\x03" "34 !!", 12 },
     };
     for (const Case& c : cases) {
         TempDir dir;

@@ -10,6 +10,8 @@ namespace {
 
 const char* const HEAD = "HYPERPERIOD 100\nTOLERABLE_TIMING_PENALTY 1.5\n";
 const char* const TASK0 = "TASK: (0 0) TTYPE: 2 EPST: 0 DTYPE: HARD DEADLINE: 40.5\n";
+const char* const TASK1 = "TASK: (0 1) TTYPE: 0 EPST: 0 DTYPE: NON DEADLINE: 80\n";
+const char* const TASK2 = "TASK: (0 2) TTYPE: 0 EPST: 0 DTYPE: NON DEADLINE: 80\n";
 const char* const TERMINATED = " Parsing will be terminated\n";
 
 std::string arg_error(uint32_t line, const std::string& text)
@@ -67,7 +69,8 @@ TEST(ScanAPP, WorkedExample)
 // Lexical forms that are accepted: lower case, CR LF, comments and blank
 // lines between statements, no blanks after the argument keywords, blanks
 // inside the parentheses, two statements on one line, hexadecimal numbers,
-// an empty task position (task 0), task 73 and TTYPE 99.
+// an empty task position (task 0), task 73 and TTYPE 99, a TASK after the
+// EDGE that names it.
 TEST(ScanAPP, AcceptedForms)
 {
     TempDir dir;
@@ -75,7 +78,8 @@ TEST(ScanAPP, AcceptedForms)
               "\r\n# c\r\nhyperperiod 0.0001 tolerable_timing_penalty 1\r\n\r\n"
               "Task: ( 5 ) ttype:0x1F epst:7 dtype:hard deadline:0.05 # comment\r\n"
               "TASK: (0 73) TTYPE: 99 EPST: 0 DTYPE: NON DEADLINE: 7.\r\n"
-              "EDGE: (0 73) --> (0 60) ETYPE: 99\r\n");
+              "EDGE: (0 73) --> (0 60) ETYPE: 99\r\n"
+              "TASK: (0 60) TTYPE: 0 EPST: 0 DTYPE: NON DEADLINE: 1\r\n");
     scanAPP reader;
     reader.scan(dir.file("a.tg").c_str());
     const app_DB_type& a = reader.get_DB(0);
@@ -88,7 +92,7 @@ TEST(ScanAPP, AcceptedForms)
     EXPECT_STREQ(a.task_DB[74].name, "74_1");
     EXPECT_EQ(a.task_DB[74].ttype, 99u);
     EXPECT_EQ(a.task_DB[74].deadline, 7.0f);
-    // an edge may name a task that no TASK statement declares
+    ASSERT_TRUE(a.task_DB[61].used);
     EXPECT_EQ(a.dependency_DB[61][74], 1u);
     EXPECT_EQ(a.etype_DB[61][74], 99u);
     // 0.0001 ms is exactly 100 cycles, not 99
@@ -258,6 +262,24 @@ TEST(ScanAPP, StatementErrors)
           "\n*** Parser Error: Task graph APP declares no HYPERPERIOD.\n" },
         { "no penalty", std::string("HYPERPERIOD 1\n") + TASK0,
           "\n*** Parser Error: Task graph APP declares no TOLERABLE_TIMING_PENALTY.\n" },
+        // a byte of value 3 ends the file: the task after it is never read
+        { "byte 3 before the task", std::string(HEAD) + "\x03" + TASK0,
+          "\n*** Parser Error: Application APP has zero-deadline.\n" },
+        // edges are checked at the end of the file against every TASK of it;
+        // the sender is looked at first, the task number is the file's
+        { "edge between undeclared tasks", std::string(HEAD) + TASK0 + "\nEDGE: (0 4) --> (0 9) ETYPE: 0\n",
+          "\n*** Parser Error: Task graph APP, line 5: EDGE names task 4, which no TASK: declares.\n" },
+        { "edge to an undeclared task", std::string(HEAD) + "EDGE: (0 0) --> (0 9) ETYPE: 0\n" + TASK0,
+          "\n*** Parser Error: Task graph APP, line 3: EDGE names task 9, which no TASK: declares.\n" },
+        // the task named is the lowest numbered one on a cycle
+        { "edge from the sink back to the source", std::string(HEAD) + TASK0 + TASK1 + TASK2 +
+              "EDGE: (0 0) --> (0 1) ETYPE: 0\nEDGE: (0 1) --> (0 2) ETYPE: 0\nEDGE: (0 2) --> (0 0) ETYPE: 0\n",
+          "\n*** Parser Error: Task graph APP has a cycle of EDGEs through task 0.\n" },
+        { "cycle behind the source", std::string(HEAD) + TASK0 + TASK1 + TASK2 +
+              "EDGE: (0 2) --> (0 1) ETYPE: 0\nEDGE: (0 0) --> (0 1) ETYPE: 0\nEDGE: (0 1) --> (0 2) ETYPE: 0\n",
+          "\n*** Parser Error: Task graph APP has a cycle of EDGEs through task 1.\n" },
+        { "edge from a task to itself", std::string(HEAD) + TASK0 + TASK1 + "EDGE: (0 1) --> (0 1) ETYPE: 0\n",
+          "\n*** Parser Error: Task graph APP has a cycle of EDGEs through task 1.\n" },
     };
     for (const Case& c : cases) {
         TempDir dir;

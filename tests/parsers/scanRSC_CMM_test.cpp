@@ -189,6 +189,8 @@ TEST(ScanRSC, Errors)
         { "ASIC row of 2 fields", price("ASIC0") + "  0  1000\n", 5, "a type row of ASIC0 needs 3 fields." },
         { "price line of 2 fields", "@GPP0 {\n#price\n  0  0\n", 3, "the price line has no field 3." },
         { "frequency 0", price("GPP0", "0"), 3, "a processor frequency of 0 is not allowed." },
+        // not read as its two's complement, which would make every task almost free
+        { "negative frequency", price("GPP0", "-200"), 3, "a processor frequency of -200 is not allowed." },
         { "no price line", "@GPP0 {\n# type\n  0  0  1000  12  1\n", 3,
           "a type row needs a price line with the frequency before it." },
         { "decimal point", price("GPP0") + "  0  0  2.5  12  1\n", 5,
@@ -206,6 +208,22 @@ TEST(ScanRSC, Errors)
         EXPECT_EQ(r.exit_code, 1) << c.what;
         EXPECT_EQ(r.out, c.line ? rsc_error(dir, c.line, c.out) : c.out) << c.what;
     }
+}
+
+// Unlike the configuration and task-graph readers, these readers do not end
+// a file at a byte of value 3: at the start of a line it is skipped like any
+// other character, and the rows after it are read.
+TEST(ScanRSC, ByteThreeDoesNotEndTheFile)
+{
+    const rsc_DB_type r = read_rsc(price("GPP0") + "\x03\n  0  0  1000  12  1\n}\n");
+    EXPECT_EQ(r.rscCount, 1u);
+    EXPECT_EQ(r.ExeCyc[0], 5000u);
+    TempDir dir;
+    dir.write("c.cmm", "# type\n\x03\n  0  4\n");
+    scanCMM reader;
+    reader.openfile(dir.file("c.cmm").c_str());
+    EXPECT_EQ(reader.getDataDB(0).cmmCount, 1u);
+    EXPECT_EQ(reader.getDataDB(0).cmmCyc[0], 4u);
 }
 
 // Missing file; the index of getTaskDB is checked against the files read.
@@ -293,6 +311,14 @@ TEST(ScanCMM, Errors)
               reader.openfile(d.file("c.cmm").c_str());
           },
           "\n*** Parser Error: DIR/c.cmm, line 2: the communication row has no field 2.\n" },
+        // not read as its two's complement, a transfer of about 4 billion words
+        { "negative word count",
+          [](const TempDir& d) {
+              d.write("c.cmm", "# type\n  0  4\n  1  -5\n");
+              scanCMM reader;
+              reader.openfile(d.file("c.cmm").c_str());
+          },
+          "\n*** Parser Error: DIR/c.cmm, line 3: a word count of -5 is not allowed.\n" },
         { "missing file",
           [](const TempDir&) {
               scanCMM reader;

@@ -176,6 +176,29 @@ INSTANTIATE_TEST_SUITE_P(
                    number_error("simulated time (ns)", "99999999999", 0) }),
     [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
 
+// Input files that the readers refuse as a whole: the run ends before the
+// model is built, where it used to run on (a graph that never completes, or
+// a negative frequency read as a huge one, so that no task takes any time).
+INSTANTIATE_TEST_SUITE_P(
+    InputFiles, CommandLineFault,
+    ::testing::Values(
+        FaultCase{ "TaskGraphWithCycle",
+                   { "-app", "cyc.tg", "-rsc", "GPP0.rsc", "-cmm", "comm.cmm", "-prt", "arch.prt",
+                     "ocp.params", "2", "1000" },
+                   "\n*** Parser Error: Task graph cyc.tg has a cycle of EDGEs through task 0.\n",
+                   { { "cyc.tg", "HYPERPERIOD 0.1\nTOLERABLE_TIMING_PENALTY 1.5\n"
+                                 "TASK: (0 0) TTYPE: 0 EPST: 0 DTYPE: HARD DEADLINE: 0.1\n"
+                                 "TASK: (0 1) TTYPE: 1 EPST: 0 DTYPE: HARD DEADLINE: 0.1\n"
+                                 "EDGE: (0 0) --> (0 1) ETYPE: 1\n"
+                                 "EDGE: (0 1) --> (0 0) ETYPE: 1\n" } } },
+        FaultCase{ "NegativeFrequency",
+                   { "-app", "mp3.tg", "-rsc", "neg.rsc", "-cmm", "comm.cmm", "-prt", "arch.prt",
+                     "ocp.params", "2", "1000" },
+                   "\n*** Parser Error: neg.rsc, line 3: a processor frequency of -200 is not "
+                   "allowed.\n",
+                   { { "neg.rsc", "@GPP0 {\n#price\n  0  0  -200\n# type\n  0  0  1000  12  1\n}\n" } } }),
+    [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
+
 // A bare call prints the banner and the help text and ends with status 1.
 TEST(CommandLine, BareCallPrintsHelpAndExitsWithOne)
 {
