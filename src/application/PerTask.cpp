@@ -1,5 +1,6 @@
 #include "application/PerTask.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
@@ -37,28 +38,69 @@ PerTask::PerTask(sc_core::sc_module_name name_, unsigned threadID_, unsigned tas
       period(period_), BCET(0), WCET(0), deadline(deadline_), offset(offset_), comp_time(0),
       per_counter(offset_), dl_counter(1), committed_sig(0), context_switch(0), priority(0), state(s_inactive),
       new_state(s_inactive), prg_memory(0), tx_datamem(0), rx_datamem(0),
+      stepper_index(0), stepped_edge(0), wake_edge(task_stepper::NEVER),
       run_time(sc_core::SC_ZERO_TIME), tx_withdrawn(false), screen_dump(screen_dump_),
       logFile(logFile_), performance_mon(performance_mon_)
 {
-    SC_METHOD(state_machine);
-    sensitive << clock.pos();
-    dont_initialize();
+    // the clock-edge steps: state_machine, on the edges the stepper chooses
+    stepper_index = task_stepper::instance().enroll(this, clock);
+    stepped_edge = done_edge();
 
     SC_METHOD(refresh_state);
     sensitive << newStateEvent;
     dont_initialize();
 }
 
-PerTask::~PerTask() = default;
+PerTask::~PerTask() { task_stepper::instance().withdraw(stepper_index); }
+
+void PerTask::end_of_elaboration()
+{
+    if (clock.get_interface() != task_stepper::instance().clock_interface()) {
+        std::cout << "\n*** Error in PerTask: Task(" << taskID << "," << appID
+                  << ") is not bound to the clock of the other tasks." << std::endl;
+        vesk_error_exit();
+    }
+}
 
 void PerTask::initialize()
 {
+    catch_up(done_edge());
     per_counter = offset;
     dl_counter = 1;
     state = new_state = s_inactive;
     blocking = false;
     unblock_time = sc_core::sc_max_time();
     tx_withdrawn = false;
+    schedule_wake();
+}
+
+void PerTask::connect_synch(abs_synch* s)
+{
+    catch_up(done_edge());
+    abs_task::connect_synch(s);
+    schedule_wake();
+}
+
+void PerTask::connect_alloc(abs_alloc* a)
+{
+    catch_up(done_edge());
+    abs_task::connect_alloc(a);
+    schedule_wake();
+}
+
+void PerTask::disconnect()
+{
+    catch_up(done_edge());
+    abs_task::disconnect();
+}
+
+void PerTask::unblock()
+{
+    if (!blocking)
+        return;
+    blocking = false;
+    unblock_time = sc_core::sc_time_stamp();
+    schedule_wake();
 }
 
 void PerTask::send_to_synch(message_type* msg)
@@ -81,24 +123,12 @@ void PerTask::send_to_alloc(message_type* msg)
     alloc->allocate(msg);
 }
 
-// Rising edge. A job is due when per_counter reads 0, or, after the first
-// release, when it has gone below zero (a missed release point); an overdue
-// release puts the next point period + 1 edges after the missed one. A job
-// of C cycles ends on the C-th edge in s_running; dl_counter counts every
-// edge in s_ready, s_running and s_preempted.
+// One rising edge. A job is due when per_counter reads 0, or, after the
+// first release, when it has gone below zero (a missed release point); an
+// overdue release puts the next point period + 1 edges after the missed one.
+// A job of C cycles ends on the C-th edge in s_running; dl_counter counts
+// every edge in s_ready, s_running and s_preempted.
 void PerTask::state_machine()
-{
-    // the common edge, inactive and not due: only the count, without the
-    // register saves of the whole step
-    if (state == s_inactive && per_counter != 0 && !(after_offset && per_counter > period) && synch &&
-        alloc) {
-        --per_counter;
-        return;
-    }
-    edge_step();
-}
-
-void PerTask::edge_step()
 {
     switch (state) {
     case s_inactive:
@@ -167,6 +197,87 @@ void PerTask::edge_step()
     }
 }
 
+// The stepper takes a task's step only on the edges on which it does more
+// than count down; the edges in between are counted when the task next acts.
+void PerTask::step_at(uint64_t edge)
+{
+    catch_up(edge - 1);
+    stepped_edge = edge;
+    state_machine();
+    schedule_wake();
+}
+
+void PerTask::catch_up(uint64_t edge)
+{
+    if (edge <= stepped_edge)
+        return;
+    // counters wrap modulo 2^32, so the count of edges does too
+    count_down(static_cast<unsigned>(edge - stepped_edge));
+    stepped_edge = edge;
+}
+
+// What n steps do between two edges with something to do (next_event_edge):
+// an inactive task counts its release point down while connected, a released
+// one its release point and deadline, a running one its computation too.
+void PerTask::count_down(unsigned n)
+{
+    switch (state) {
+    case s_inactive:
+        if (synch && alloc)
+            per_counter -= n;
+        break;
+    case s_ready:
+    case s_preempted:
+        per_counter -= n;
+        dl_counter -= n;
+        break;
+    case s_running:
+        // resource countdowns send on their own edges: such a task is stepped
+        // on every edge, so there is nothing to count here
+        comp_time -= n;
+        dl_counter -= n;
+        per_counter -= n;
+        break;
+    }
+}
+
+// After the step of edge S (stepped_edge), a counter c that every step
+// decreases reads 0 after the step of edge S + c (S + 2^32 for c = 0). The
+// step of edge S + 1 + p reads a release point p down to 0. A step notifies a
+// commit on the edge its deadline counter reads 0, and on the edge after a
+// miss to take the mark off sig_state. No other edge's step does anything but
+// count down, so stepping the task only on the edge returned here gives the
+// same counters, messages and commits as stepping it on every edge.
+uint64_t PerTask::next_event_edge() const
+{
+    const uint64_t S = stepped_edge;
+    const auto reads_zero = [S](unsigned c) { return S + (c == 0 ? (uint64_t(1) << 32) : c); };
+    const bool commit_due = new_state != state || committed_sig != static_cast<char>(new_state);
+    switch (state) {
+    case s_inactive:
+        if (!synch || !alloc || blocking)
+            return task_stepper::NEVER;   // connect and unblock ask again
+        if (after_offset && per_counter > period)
+            return S + 1;                 // overdue: released on the next step
+        return S + 1 + per_counter;
+    case s_ready:
+    case s_preempted:
+        if (commit_due)
+            return S + 1;
+        return reads_zero(dl_counter);
+    case s_running:
+        if (commit_due || !resource_list.empty())
+            return S + 1;
+        return std::min(reads_zero(comp_time), reads_zero(dl_counter));
+    }
+    return S + 1;
+}
+
+void PerTask::schedule_wake()
+{
+    task_stepper::instance().wake_at(stepper_index, next_event_edge());
+}
+
 // A commit that would change nothing (the same state, no miss to report, the
 // signal already showing the state) is not asked for.
 void PerTask::notify_commit()
@@ -180,6 +291,7 @@ void PerTask::notify_commit()
 // it ends on this one.
 void PerTask::refresh_state()
 {
+    catch_up(done_edge());
     state = new_state;
     if (dl_counter == 0) {
         if (performance_mon)
@@ -198,12 +310,14 @@ void PerTask::refresh_state()
         committed_sig = static_cast<char>(new_state);
     }
     sig_state.write(committed_sig);
+    schedule_wake();
 }
 
 void PerTask::command(message_type* msg)
 {
     if (msg->messageID != SCHEDULER_COMMAND || msg->tnum != pincode)
         return;
+    catch_up(done_edge());
     const message_type m = *msg;
     delete msg;
     switch (m.comm) {
@@ -251,6 +365,7 @@ void PerTask::command(message_type* msg)
         break;
     }
     newStateEvent.notify();
+    schedule_wake();
 }
 
 unsigned PerTask::generate_Comptime()

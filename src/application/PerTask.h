@@ -1,12 +1,14 @@
 // A periodic task: one node of a periodic application's task graph.
 #pragma once
 
-#include <ostream>
+#include <cstdint>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <systemc>
 #include <vector>
 
+#include "application/task_stepper.h"
 #include "base_cl/abs_task.h"
 #include "rtos/rtos_types.h"
 
@@ -31,6 +33,12 @@ public:
     unsigned get_pincode() override { return pincode; }
     void set_pe(unsigned pe_) override { pe = pe_; }
     unsigned get_pe() override { return pe; }
+    // A task counts its release point only while connected: the edges before
+    // a change of connection are counted first.
+    void connect_synch(abs_synch* s) override;
+    void connect_alloc(abs_alloc* a) override;
+    void disconnect() override;
+    void end_of_elaboration() override;
 
     unsigned get_taskID() const { return taskID; }
     unsigned get_appID() const { return appID; }
@@ -56,25 +64,33 @@ public:
     // The task graph has completed: a blocked task may be released again,
     // from the next edge on (a step later in this edge still finds it
     // blocked, so the kernel's order of the steps does not matter).
-    void unblock()
-    {
-        if (!blocking)
-            return;
-        blocking = false;
-        unblock_time = sc_core::sc_time_stamp();
-    }
+    void unblock();
 
     // Execution time of a new job, BCET to WCET - 1 (at least 1).
     unsigned generate_Comptime();
 
-    // rising clock edge: release, count the job down, count the deadline
+    // The step of one rising clock edge: release, count the job down, count
+    // the deadline.
     void state_machine();
-    // the whole step of state_machine, kept out of line
-    [[gnu::noinline]] void edge_step();
     // on newStateEvent: commit new_state, report a deadline miss
     void refresh_state();
     // notifies newStateEvent unless the commit would change nothing
     void notify_commit();
+
+    // Edges are numbered from 1, the first rising edge; the stepper
+    // (task_stepper) takes the task's step on edge `edge`.
+    void step_at(uint64_t edge);
+    // Counts the edges after stepped_edge up to `edge` as steps that only
+    // count down, in the committed state.
+    void catch_up(uint64_t edge);
+    // The edges a step changes nothing on, in the committed state, from
+    // stepped_edge on: the counters go down by n.
+    void count_down(unsigned n);
+    // The next edge on which a step does more than count down.
+    uint64_t next_event_edge() const;
+    // Asks the stepper for a step on the next such edge.
+    void schedule_wake();
+    uint64_t done_edge() const { return task_stepper::instance().done_edge(stepper_index); }
 
     message_type* sendIndication(unsigned indication);
     message_type* soc_transfer();
@@ -112,6 +128,9 @@ public:
     unsigned prg_memory;
     unsigned tx_datamem;
     unsigned rx_datamem;
+    unsigned stepper_index;      // the task's place in the stepper's order
+    uint64_t stepped_edge;       // the counters hold the values after this edge's step
+    uint64_t wake_edge;          // the edge of the stepper's wake-up for the task
     sc_core::sc_time run_time;   // when the current job was last given RUN
     bool tx_withdrawn;           // its tx words were taken back by a PAUSE on that instant
     bool screen_dump;

@@ -24,9 +24,9 @@ public:
     virtual void set_pe(unsigned pe) = 0;
     virtual unsigned get_pe() = 0;
 
-    void connect_synch(abs_synch* s) { synch = s; }
-    void connect_alloc(abs_alloc* a) { alloc = a; }
-    void disconnect()
+    virtual void connect_synch(abs_synch* s) { synch = s; }
+    virtual void connect_alloc(abs_alloc* a) { alloc = a; }
+    virtual void disconnect()
     {
         synch = nullptr;
         alloc = nullptr;
