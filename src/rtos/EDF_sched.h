@@ -2,19 +2,23 @@
 // relative deadline, and every priority ages by one on each rising edge.
 #pragma once
 
+#include <cstdint>
+
 #include "rtos/prio_sched.h"
 
 class EDF_sched : public prio_sched {
 public:
-    sc_core::sc_in<bool> clock; // rising edge: age every priority
+    sc_core::sc_in<bool> clock; // its rising edges age every priority
 
-    SC_HAS_PROCESS(EDF_sched);
     EDF_sched(sc_core::sc_module_name name, unsigned id_, unsigned context_switch_, monitor* mon_);
 
     void schedule(message_type* m) override;
-    // Rising edge: every ready-list entry and the running descriptor one step
-    // more urgent (not below 0); the list is sorted at the next decision.
+    // Every ready-list entry and the running descriptor one step more urgent
+    // (not below 0) for each rising edge so far; the list is sorted at the
+    // next decision.
     void refresh_priorities();
+
+    void end_of_elaboration() override;
 
 protected:
     unsigned entry_priority(const message_type& indication) const override { return indication.tdl; }
@@ -23,7 +27,9 @@ protected:
     [[noreturn]] void unknown_type(unsigned type) override;
 
 private:
-    bool aged_once;                // an edge's ageing has been applied
-    sc_dt::uint64 aged_delta;      // delta cycle of the last ageing
-    void age();
+    const sc_core::sc_clock* clk;  // the clock bound to `clock`
+    uint64_t aged_edges;           // rising edges whose ageing has been applied
+    // Rising edges so far; an edge counts from the delta in which its
+    // processes run.
+    uint64_t edges_seen() const;
 };

@@ -58,9 +58,11 @@ TEST(EdfSched, PrioritiesAgeByOnePerEdgeDownToZero)
         b.sched->schedule(ready(2, 0, 100, 10));
         b.sched->schedule(ready(3, 0, 100, 12));
         sc_start(3, SC_NS);
+        b.sched->refresh_priorities();
         std::cout << b.sched->tk.priority << "," << b.sched->Q[0].priority << ","
                   << b.sched->Q[1].priority << "|";
         sc_start(20, SC_NS);
+        b.sched->refresh_priorities();
         std::cout << b.sched->tk.priority << "," << b.sched->Q[0].priority << ","
                   << b.sched->Q[1].priority << "|";
         b.sched->schedule(finished(1, 0));
@@ -86,6 +88,7 @@ TEST(EdfSched, EntriesOfOneInstantThatAgeToEqualKeepTheirOrder)
         b.sched->schedule(ready(3, 0, 100, 5));
         b.sched->schedule(ready(2, 0, 100, 8));
         sc_start(10, SC_NS);
+        b.sched->refresh_priorities();
         std::cout << b.sched->Q[0].priority << "," << b.sched->Q[1].priority << "|";
         b.sched->schedule(finished(1, 0));
         b.sched->schedule(finished(3, 0));
@@ -103,6 +106,7 @@ TEST(EdfSched, IdleSchedulerAgesNothing)
         EdfBench b;
         b.build();
         sc_start(10, SC_NS);
+        b.sched->refresh_priorities();
         std::cout << b.sched->tk.priority << "," << b.sched->Q.size();
     });
     EXPECT_EQ(r.out, "0,0");
@@ -145,6 +149,7 @@ TEST(EdfSched, AgeingOfAnEdgeComesBeforeItsDecisions)
             sc_start(500, SC_PS);
             b.sched->schedule(ready(1, 0, 100, 5));
             sc_start(4, SC_NS);
+            b.sched->refresh_priorities();
             std::cout << b.sched->tk.tnum << "," << b.sched->tk.priority << ","
                       << b.sched->Q[0].priority << "|" << fake::log().str();
         });
