@@ -2,7 +2,8 @@
 # Installs what is missing, builds the simulator and runs it on the example
 # platform in examples/ (four processing elements, on a shared bus and on a
 # 2x2 mesh, two applications). The outputs are written to
-# build/example-run/bus/ and build/example-run/mesh/.
+# build/example-run/bus/ and build/example-run/mesh/; each run prints its
+# vesk command line first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 need=()
@@ -24,10 +25,12 @@ for topology in bus mesh; do
   mkdir -p "$run"
   cp examples/*.tg examples/*.rsc examples/comm.cmm examples/ocp.params "$run"/
   cp "examples/$topology.prt" "$run"/
-  echo
-  echo "### $topology: outputs in $run"
   # task graphs, processor types, communication costs, configuration,
   # OCP parameters, 4 processing elements, 400000 ns of simulated time
-  (cd "$run" && ../../vesk -app mp3.tg gsm.tg -rsc GPP0.rsc ASIC0.rsc -cmm comm.cmm \
-    -prt "$topology.prt" ocp.params 4 400000)
+  cmd=(../../vesk -app mp3.tg gsm.tg -rsc GPP0.rsc ASIC0.rsc -cmm comm.cmm
+       -prt "$topology.prt" ocp.params 4 400000)
+  echo
+  echo "### $topology: outputs in $run"
+  echo "\$ ${cmd[*]}"
+  (cd "$run" && "${cmd[@]}")
 done
