@@ -5,6 +5,7 @@
 
 #include "base_cl/abs_iodev.h"
 #include "base_cl/abs_synch.h"
+#include "extension/clock_edge_waits.h"
 #include "extension/performance_monitor.h"
 #include "rtos/monitor.h"
 #include "rtos/vesk_exit.h"
@@ -42,12 +43,13 @@ io_task::io_task(sc_module_name name, unsigned pe_, unsigned taskID_, unsigned n
 {
     SC_THREAD(start_request_tx);
     SC_THREAD(send_finish_indication);
+    // rising edges come through clock_edge_waits (wait_edge()), in this order
     SC_THREAD(start_response_tx);
-    sensitive << clock.pos();
+    edge_response_tx = clock_edge_waits::instance().add(clock);
     SC_THREAD(fetch_response_data);
-    sensitive << clock.pos();
+    edge_fetch_response = clock_edge_waits::instance().add(clock);
     SC_THREAD(fetch_write_data);
-    sensitive << clock.pos();
+    edge_fetch_write = clock_edge_waits::instance().add(clock);
 }
 
 io_task::~io_task()
@@ -119,10 +121,10 @@ void io_task::end_command(message_type* cmd)
     delete cmd;
 }
 
-void io_task::wait_edge()
+void io_task::wait_edge(unsigned edge)
 {
-    wait();               // rising clock edge (static sensitivity)
-    wait(SC_ZERO_TIME);   // after everything the edge itself triggered
+    clock_edge_waits::instance().wait(edge);   // rising clock edge
+    sc_core::wait(SC_ZERO_TIME);   // after everything the edge itself triggered
 }
 
 // ---------------------------------------------------------------------------
@@ -440,7 +442,7 @@ void io_task::start_response_tx()
             }
             if (r.requestCounter != 0) {
                 do {
-                    wait_edge();
+                    wait_edge(edge_response_tx);
                     if (gen != generation) {
                         abandoned = true;
                         break;
@@ -488,7 +490,7 @@ void io_task::resume_fetch(message_type* msg, message_type*& slot, message_type*
 // A fetch starts at the first rising edge after its command; an initialize
 // before that edge drops the command (nullptr).
 message_type* io_task::take_fetch_command(message_type*& slot, message_type*& run, sc_event& start,
-                                          const char* where)
+                                          unsigned edge, const char* where)
 {
     if (!slot)
         wait(start);
@@ -496,7 +498,7 @@ message_type* io_task::take_fetch_command(message_type*& slot, message_type*& ru
     slot = nullptr;
     run = cmd;
     const unsigned gen = generation;
-    wait_edge();
+    wait_edge(edge);
     if (gen != generation) {
         run = nullptr;
         end_command(cmd);
@@ -519,8 +521,8 @@ message_type* io_task::take_fetch_command(message_type*& slot, message_type*& ru
 void io_task::fetch_write_data()
 {
     for (;;) {
-        message_type* cmd = take_fetch_command(fetch_write_cmd, fetch_write_run,
-                                               fetch_write_data_start, "fetch_write_data()");
+        message_type* cmd = take_fetch_command(fetch_write_cmd, fetch_write_run, fetch_write_data_start,
+                                               edge_fetch_write, "fetch_write_data()");
         if (!cmd)
             continue;
         const unsigned gen = generation;
@@ -563,7 +565,7 @@ void io_task::fetch_write_data()
             }
             if (--w.writeDataCounter == 0)
                 finished = true;
-            wait_edge();
+            wait_edge(edge_fetch_write);
             if (gen != generation) {
                 abandoned = true;
                 break;
@@ -598,8 +600,8 @@ void io_task::fetch_write_data()
 void io_task::fetch_response_data()
 {
     for (;;) {
-        message_type* cmd = take_fetch_command(fetch_response_cmd, fetch_response_run,
-                                               fetch_response_data_start, "fetch_response_data()");
+        message_type* cmd = take_fetch_command(fetch_response_cmd, fetch_response_run, fetch_response_data_start,
+                                               edge_fetch_response, "fetch_response_data()");
         if (!cmd)
             continue;
         const unsigned gen = generation;
@@ -629,7 +631,7 @@ void io_task::fetch_response_data()
             }
             if (--r.respDataCounter == 0)
                 finished = true;
-            wait_edge();
+            wait_edge(edge_fetch_response);
             if (gen != generation) {
                 abandoned = true;
                 break;

@@ -123,13 +123,14 @@ private:
     void check_thread(uint32_t threadID, const char* where) const;
     // Deletes a command that a process kept; the current command too when it is that one.
     void end_command(message_type* cmd);
-    // Waits for the next rising edge and the delta cycle after it.
-    void wait_edge();
+    // From the thread of clock_edge_waits slot `edge`: waits for the next
+    // rising edge and the delta cycle after it.
+    static void wait_edge(unsigned edge);
     // Waits for a fetch's command (unless it is there) and the edge after it;
     // the command is the run's from then on. nullptr when an initialize came
     // meanwhile.
     message_type* take_fetch_command(message_type*& slot, message_type*& run,
-                                     sc_core::sc_event& start, const char* where);
+                                     sc_core::sc_event& start, unsigned edge, const char* where);
     // A RESUME of a fetch: a run that has not stopped at its PAUSE yet goes
     // on under its own command; a stopped fetch starts a new run.
     void resume_fetch(message_type* msg, message_type*& slot, message_type* run,
@@ -154,4 +155,7 @@ private:
     // Counts re-initialisations; a process whose work began under an older
     // count abandons it.
     unsigned generation;
+    unsigned edge_response_tx;      // clock_edge_waits slots of the clocked threads
+    unsigned edge_fetch_response;
+    unsigned edge_fetch_write;
 };

@@ -21,12 +21,13 @@ TL1_Master<TdataCl>::TL1_Master(sc_module_name name, unsigned pe_, bool screen_d
       m_dataaccept(true), m_burstseq(false), m_burstsinglereq(false), m_reqlast(false), m_datalast(false),
       offset_time(SC_ZERO_TIME), m_generation(0), m_elaborated(false)
 {
+    // rising edges come through clock_edge_waits (edge()), in this order
     SC_THREAD(request_thread_process);
-    sensitive << clock.pos();
+    m_edge_request = clock_edge_waits::instance().add(clock);
     SC_THREAD(response_thread_process);
-    sensitive << clock.pos();
+    m_edge_response = clock_edge_waits::instance().add(clock);
     SC_THREAD(clear_threadbit_process);
-    sensitive << clock.pos();
+    m_edge_clear = clock_edge_waits::instance().add(clock);
 }
 
 template <class TdataCl>
@@ -176,7 +177,7 @@ void TL1_Master<TdataCl>::end_of_elaboration()
 template <class TdataCl>
 bool TL1_Master<TdataCl>::wait_edge(uint64_t gen)
 {
-    wait();
+    edge(m_edge_request);
     return gen == m_generation && pMsgRX_io != nullptr;
 }
 
@@ -193,14 +194,14 @@ void TL1_Master<TdataCl>::request_thread_process()
     OCPRequestGrp<Td, Ta> req;
     req.HasMData = !m_datahandshake;
     OCPDataHSGrp<Td> dhs;
-    wait();
+    edge(m_edge_request);
     while (true) {
         if (ipP->getReset())
             wait(ipP->ResetEndEvent());
         // the reset is looked at between transfers only
         while (!ipP->getReset())
             serve_transfer(req, dhs);
-        wait();
+        edge(m_edge_request);
     }
 }
 
@@ -467,7 +468,7 @@ void TL1_Master<TdataCl>::response_thread_process()
     OCPResponseGrp<Td> r;
     if (m_mthreadbusy)
         ipP->putNextMThreadBusy(m_curMThreadBusy);
-    wait();
+    edge(m_edge_response);
     while (true) {
         if (ipP->getReset()) {
             wait(ipP->ResetEndEvent());
@@ -478,7 +479,7 @@ void TL1_Master<TdataCl>::response_thread_process()
             // polled once per edge; an idle channel is not polled until a response starts
             while (!ipP->getOCPResponse(r, false)) {
                 ipP->waitResponseStart();
-                wait();
+                edge(m_edge_response);
             }
             if (performance_mon)
                 performance_mon->update_data_memory(1, 1, pe);
@@ -508,7 +509,7 @@ void TL1_Master<TdataCl>::response_thread_process()
                     // a word whose iteration ended meanwhile is dropped
                     uint64_t gen = m_generation;
                     while (q.size() >= master_buffer_size)
-                        wait();
+                        edge(m_edge_response);
                     if (gen == m_generation)
                         q.push_back(r.SData);
                 }
@@ -516,7 +517,7 @@ void TL1_Master<TdataCl>::response_thread_process()
             if (m_respaccept)
                 ipP->putMRespAccept();
         }
-        wait();
+        edge(m_edge_response);
     }
 }
 
@@ -528,7 +529,7 @@ void TL1_Master<TdataCl>::clear_threadbit_process()
         while (m_curMThreadBusy != 0) {
             // a bit is cleared at the first edge at which the driver has taken a
             // word; looked at once the engine and the driver have acted
-            wait();
+            edge(m_edge_clear);
             wait(SC_ZERO_TIME);
             wait(SC_ZERO_TIME);
             bool cleared = false;

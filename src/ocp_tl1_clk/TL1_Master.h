@@ -18,6 +18,7 @@
 #include <systemc>
 
 #include "base_cl/abs_iodrv.h"
+#include "extension/clock_edge_waits.h"
 #include "ocp_tl1_clk/OCP_TL1_Channel.h"
 #include "ocp_tl1_clk/OCP_TL1_MasterPort.h"
 #include "rtos/rtos_types.h"
@@ -89,6 +90,12 @@ public:
 private:
     uint64_t m_generation;               // counts initialize calls
     bool m_elaborated;                   // the port is bound and the parameters read
+    unsigned m_edge_request;             // clock_edge_waits slots of the three threads
+    unsigned m_edge_response;
+    unsigned m_edge_clear;
+
+    // From the thread of `slot`: waits for the next rising edge.
+    static void edge(unsigned slot) { clock_edge_waits::instance().wait(slot); }
 
     void request_thread_process();       // rising edge: issues the held RUN
     void response_thread_process();      // rising edge: polls for responses

@@ -29,17 +29,18 @@ TL1_Slave<TdataCl>::TL1_Slave(sc_module_name name, unsigned pe_, bool screen_dum
     SC_METHOD(slave_reset_method);
     sensitive << tpP.reset_start_event();
     dont_initialize();
+    // rising edges come through clock_edge_waits (edge()), in this order
     SC_THREAD(request_thread_process);
-    sensitive << clock.pos();
+    m_edge_request = clock_edge_waits::instance().add(clock);
     SC_THREAD(response_thread_process);
-    sensitive << clock.pos();
+    m_edge_response = clock_edge_waits::instance().add(clock);
     SC_THREAD(data_HS_thread_process);
-    sensitive << clock.pos();
+    m_edge_data = clock_edge_waits::instance().add(clock);
     SC_THREAD(exercise_SReset_process);
     SC_THREAD(clear_threadbit_process);
-    sensitive << clock.pos();
+    m_edge_clear = clock_edge_waits::instance().add(clock);
     SC_THREAD(start_response);
-    sensitive << clock.pos();
+    m_edge_start_response = clock_edge_waits::instance().add(clock);
 }
 
 template <class TdataCl>
@@ -265,7 +266,7 @@ void TL1_Slave<TdataCl>::request_thread_process()
         tpP->putNextSThreadBusy(m_curSThreadBusy);
     if (m_sdatathreadbusy)
         tpP->putNextSDataThreadBusy(m_curSThreadBusy);
-    wait();
+    edge(m_edge_request);
     while (true) {
         if (m_Reset) {
             wait(tpP->ResetEndEvent());
@@ -278,7 +279,7 @@ void TL1_Slave<TdataCl>::request_thread_process()
             // polled once per edge; an idle channel is not polled until a request starts
             while (!tpP->getOCPRequest(req, false)) {
                 tpP->waitRequestStart();
-                wait();
+                edge(m_edge_request);
             }
             if (screen_dump || logFile)
                 request_monitor(req);
@@ -342,10 +343,12 @@ template <class TdataCl>
 void TL1_Slave<TdataCl>::data_HS_thread_process()
 {
     // data phases come only with data handshake
-    if (!m_datahandshake)
+    if (!m_datahandshake) {
+        clock_edge_waits::instance().retire(m_edge_data);
         return;
+    }
     OCPDataHSGrp<Td> d;
-    wait();
+    edge(m_edge_data);
     while (true) {
         if (m_Reset) {
             wait(tpP->ResetEndEvent());
@@ -357,7 +360,7 @@ void TL1_Slave<TdataCl>::data_HS_thread_process()
         while (!m_Reset) {
             do {
                 tpP->waitDataHSStart();
-                wait();
+                edge(m_edge_data);
             } while (!tpP->getOCPDataHS(d, false));
             const uint32_t t = d.MDataThreadID;
             check_thread(t, "data_HS_thread_process()");
@@ -419,7 +422,7 @@ void TL1_Slave<TdataCl>::clear_threadbit_process()
             // a bit is cleared at the first edge after it was set at which the
             // thread's queue holds fewer words; looked at once the engine and
             // the driver have acted
-            wait();
+            edge(m_edge_clear);
             wait(SC_ZERO_TIME);
             wait(SC_ZERO_TIME);
             bool cleared = false;
@@ -447,7 +450,7 @@ void TL1_Slave<TdataCl>::start_response()
         // from the first rising edge after the RUN
         const sc_time t_run = sc_time_stamp();
         do {
-            wait();
+            edge(m_edge_start_response);
         } while (sc_time_stamp() == t_run);
         if (gen != m_generation || !pMsgRX_io)
             continue;
@@ -495,7 +498,7 @@ void TL1_Slave<TdataCl>::start_response()
                 }
             }
             while (m->dataUnits != 0 && m->dataQ->empty()) {
-                wait();
+                edge(m_edge_start_response);
                 if (gen != m_generation) {
                     dropped = true;
                     break;
@@ -510,7 +513,7 @@ void TL1_Slave<TdataCl>::start_response()
 template <class TdataCl>
 void TL1_Slave<TdataCl>::response_thread_process()
 {
-    wait();
+    edge(m_edge_response);
     while (true) {
         if (m_Reset) {
             wait(tpP->ResetEndEvent());
@@ -527,12 +530,12 @@ void TL1_Slave<TdataCl>::response_thread_process()
                 if (r.SResp != OCP_SRESP_NULL) {
                     if (m_must_use_mthreadbusy)
                         while (ocp_thread_bit(tpP->getMThreadBusy(), r.SThreadID))
-                            wait();
+                            edge(m_edge_response);
                     // a response of an iteration that ended meanwhile is not sent
                     while (gen == m_generation && !tpP->startOCPResponse(r))
-                        wait();
+                        edge(m_edge_response);
                 }
-                wait();
+                edge(m_edge_response);
                 if (performance_mon && gen == m_generation)
                     performance_mon->update_data_memory(0, 1, pe);
                 if (m_respQ.empty())

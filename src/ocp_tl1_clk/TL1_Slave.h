@@ -21,6 +21,7 @@
 #include <systemc>
 
 #include "base_cl/abs_iodrv.h"
+#include "extension/clock_edge_waits.h"
 #include "ocp_tl1_clk/OCP_TL1_Channel.h"
 #include "ocp_tl1_clk/OCP_TL1_SlavePort.h"
 #include "rtos/rtos_types.h"
@@ -113,6 +114,14 @@ public:
 private:
     uint64_t m_generation;               // counts initialize calls
     bool m_elaborated;                   // the port is bound and the parameters read
+    unsigned m_edge_request;             // clock_edge_waits slots of the clocked threads
+    unsigned m_edge_response;
+    unsigned m_edge_data;
+    unsigned m_edge_clear;
+    unsigned m_edge_start_response;
+
+    // From the thread of `slot`: waits for the next rising edge.
+    static void edge(unsigned slot) { clock_edge_waits::instance().wait(slot); }
 
     void slave_reset_method();           // start and end of an OCP reset
     void request_thread_process();       // rising edge: takes requests
