@@ -54,7 +54,7 @@ performance_monitor::performance_monitor(sc_core::sc_module_name name_, unsigned
       pe_DB(PEcount_, pe_DB_type{ true, 0.0, 0 }), iotask_DB(PEcount_, iotask_DB_type{ 0, {} }),
       prg_memory(PEcount_, 0), data_memory(PEcount_, 0), offset_time(sc_core::SC_ZERO_TIME),
       prvPlotTime(sc_core::SC_ZERO_TIME), prvPrgMem(PEcount_, 0), prvDataMem(PEcount_, 0),
-      doMemEntry(false), sample_phase(0)
+      doMemEntry(false), sample_phase(0), busy_counted(PEcount_, 0), io_counted(PEcount_, 0)
 {
     SC_METHOD(update_monitor_DB);
     sensitive << clock.pos();
@@ -119,17 +119,27 @@ void performance_monitor::initialize(unsigned Itrcount_)
         prvPrgMem[i] = 0;
         prvDataMem[i] = 0;
         iotask_DB[i] = iotask_DB_type{ 0, {} };
+        busy_counted[i] = io_counted[i] = samples_taken();
     }
     Itrcount = Itrcount_;
     doMemEntry = false;
     prvPlotTime = sc_core::SC_ZERO_TIME;
 }
 
-// The sample is taken two delta cycles after the rising edge, so that every
-// process triggered by the edge and by the delta after it has run.
+// The book is sampled two delta cycles after every rising edge, so that
+// every process triggered by the edge and by the delta after it has run. A
+// busy element or an I/O-task state adds one edge per sample; those counts
+// are kept as the number of samples between two changes (count_busy,
+// count_iotask), so only a memory profile needs the sample itself, for its
+// row.
 void performance_monitor::update_monitor_DB()
 {
     if (sample_phase == 0) {
+        ++edges;
+        edge_time = sc_core::sc_time_stamp();
+        edge_delta = sc_core::sc_delta_count();
+        if (!memFile)
+            return;
         sample_phase = 2;
         next_trigger(sc_core::SC_ZERO_TIME);
         return;
@@ -139,14 +149,6 @@ void performance_monitor::update_monitor_DB()
         return;
     }
     // back to the static sensitivity: the next rising edge
-
-    if (logFile)
-        for (unsigned i = 0; i < PEcount; ++i)
-            if (!pe_DB[i].idle)
-                pe_DB[i].count += 1;
-    for (unsigned i = 0; i < PEcount; ++i)
-        if (iotask_DB[i].type != 0)
-            iotask_DB[i].count[iotask_DB[i].type] += 1;
 
     if (!memFile)
         return;
@@ -174,6 +176,37 @@ void performance_monitor::update_monitor_DB()
     memFile->write(rows.data(), static_cast<std::streamsize>(p - rows.data()));
     doMemEntry = false;
     prvPlotTime = now;
+}
+
+uint64_t performance_monitor::samples_taken() const
+{
+    if (edges != 0 && sc_core::sc_time_stamp() == edge_time && sc_core::sc_delta_count() < edge_delta + 2)
+        return edges - 1;   // this edge's sample is still to come
+    return edges;
+}
+
+// The samples since the last change of the element's flag saw it as it is.
+void performance_monitor::count_busy(unsigned pe, uint64_t samples)
+{
+    if (logFile && !pe_DB[pe].idle)
+        pe_DB[pe].count += static_cast<double>(samples - busy_counted[pe]);
+    busy_counted[pe] = samples;
+}
+
+void performance_monitor::count_iotask(unsigned pe, uint64_t samples)
+{
+    if (iotask_DB[pe].type != 0)
+        iotask_DB[pe].count[iotask_DB[pe].type] += static_cast<double>(samples - io_counted[pe]);
+    io_counted[pe] = samples;
+}
+
+void performance_monitor::update_counts()
+{
+    const uint64_t samples = samples_taken();
+    for (unsigned i = 0; i < PEcount; ++i) {
+        count_busy(i, samples);
+        count_iotask(i, samples);
+    }
 }
 
 // Keeps the exact fraction of a time below the nanosecond.
@@ -232,6 +265,7 @@ void performance_monitor::pe_busy(unsigned pe, unsigned owner)
                   << " PE ID is out of range.\n";
         vesk_error_exit();
     }
+    count_busy(pe, samples_taken());
     pe_DB[pe].idle = false;
     pe_DB[pe].owner = owner;
 }
@@ -243,8 +277,10 @@ void performance_monitor::pe_idle(unsigned pe, unsigned owner)
                   << " PE ID is out of range.\n";
         vesk_error_exit();
     }
-    if (pe_DB[pe].owner == owner)
+    if (pe_DB[pe].owner == owner) {
+        count_busy(pe, samples_taken());
         pe_DB[pe].idle = true;
+    }
 }
 
 void performance_monitor::iotask_state(unsigned type, unsigned pe)
@@ -260,6 +296,7 @@ void performance_monitor::iotask_state(unsigned type, unsigned pe)
                   << " Unknown IO task state (" << type << ").\n";
         vesk_error_exit();
     }
+    count_iotask(pe, samples_taken());
     iotask_DB[pe].type = type;
 }
 
@@ -286,6 +323,7 @@ void performance_monitor::pe_utilization_summary(unsigned clock_period, double s
 {
     if (!logFile_)
         return;
+    update_counts();
     std::ostream& os = *logFile_;
     format_guard guard(os);
     start_table_line(os);

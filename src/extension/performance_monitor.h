@@ -3,6 +3,7 @@
 // writes the utilisation table and the memory profile.
 #pragma once
 
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <systemc>
@@ -62,6 +63,8 @@ public:
     void set_DeadlineMiss(unsigned AppId_);
     bool get_DeadlineMiss(unsigned AppId_);
 
+    // Brings the busy and I/O-task counts up to the samples taken so far.
+    void update_counts();
     void pe_utilization_summary(unsigned clock_period, double simulation_time, std::ostream* logFile_);
     void iotask_usage_summary(unsigned clock_period, double simulation_time, std::ostream* logFile_);
 
@@ -69,13 +72,23 @@ public:
     std::string fix_time_str(sc_core::sc_time time);
 
 private:
-    // two delta cycles after every rising edge: count busy edges, write the
-    // memory profile
+    // rising edge: note the edge; with a memory profile, two delta cycles
+    // later write its row
     void update_monitor_DB();
+    // Samples of the book taken so far: one per rising edge, two delta
+    // cycles after it.
+    uint64_t samples_taken() const;
+    void count_busy(unsigned pe, uint64_t samples);
+    void count_iotask(unsigned pe, uint64_t samples);
     void write_utilization_header(std::ostream& os, const char* column);
     void write_memory_header(std::ostream& os);
     void start_table_line(std::ostream& os);
 
     unsigned sample_phase;   // delta cycles still to wait before the sample
+    uint64_t edges = 0;                   // rising edges seen
+    sc_core::sc_time edge_time;           // instant of the last one
+    sc_dt::uint64 edge_delta = 0;         // its delta cycle
+    std::vector<uint64_t> busy_counted;   // per element: samples in pe_DB's count
+    std::vector<uint64_t> io_counted;     // per element: samples in iotask_DB's counts
     std::streampos table_end = 0;   // log position after the last table line
 };

@@ -419,6 +419,7 @@ TEST(PerTask, PerformanceBookFollowsTheJob)
                 b.task.command(cmd(RESUME));
         };
         sc_core::sc_start(6.5, SC_NS);
+        b.pm.update_counts();
         std::cout << " busy=" << b.pm.pe_DB[0].count;
     });
     EXPECT_EQ(r.exit_code, 0);

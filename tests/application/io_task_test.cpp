@@ -857,6 +857,7 @@ TEST(IoTask, ReportsItsStatesToThePerformanceMonitor)
         for (const std::string& l : io_log())
             if (l.find(" dev ") == std::string::npos && l.find(" synch ") == std::string::npos)
                 std::cout << l << "\n";
+        book.update_counts();
         std::cout << "counts";
         for (unsigned s = 0; s < performance_monitor::IOTASK_STATES; ++s)
             std::cout << " " << book.iotask_DB[3].count[s];

@@ -160,6 +160,7 @@ TEST(PerformanceMonitor, SampleSeesTheDeltaAfterTheEdge)
         pm.clock(clk);
         drv.clock(clk);
         sc_core::sc_start(2.5, SC_NS);
+        pm.update_counts();
         std::cout << "busy=" << pm.pe_DB[0].count;
     });
     EXPECT_EQ(r.exit_code, 0);
@@ -182,6 +183,7 @@ TEST(PerformanceMonitor, NothingCountedWithoutLog)
         });
         sc_core::sc_start(10, SC_NS);
         b.pm.pe_utilization_summary(1, 10, nullptr);
+        b.pm.update_counts();
         std::cout << "busy=" << b.pm.pe_DB[0].count << " io4=" << b.pm.iotask_DB[0].count[4]
                   << " io0=" << b.pm.iotask_DB[0].count[0];
     });

@@ -244,6 +244,7 @@ TEST(PeTwoElements, DataCrossTheElementsAndTheSuccessorRuns)
         EXPECT_EQ(p.pe0.get_task_count(), 1u);
         EXPECT_EQ(p.pe1.get_task_count(), 1u);
         sc_start(30, SC_NS);
+        p.perf.update_counts();
         std::cout << "\nend " << p.pe1.io_drv->writeDataQ_DB[0].chk << " "
                   << p.pe1.io_drv->writeDataQ_DB[0].writeDataCounter << " states "
                   << p.perf.iotask_DB[0].count[1] << " " << p.perf.iotask_DB[1].count[4] << " "

@@ -186,6 +186,7 @@ TEST(ElementBench, JobEndingOnTheEdgeOfAMoreUrgentReleaseEnds)
             std::cout << e.active().tk.tnum << "," << e.active().Q.size() << "," << e.taskID.read()
                       << "," << e.appID.read() << "|";
             sc_start(2, SC_NS);
+            e.perf->update_counts();
             std::cout << e.active().tk.tnum << "," << e.active().Q.size() << "," << e.taskID.read()
                       << "," << e.appID.read() << "," << e.task(0, 1)->state << e.task(1, 1)->state
                       << ",busy=" << e.perf->pe_DB[0].count << e.app_log.str();
@@ -257,6 +258,7 @@ TEST(ElementBench, EqualPeriodRootsReleasedTogetherRunInTheSameOrder)
                 sc_start(1, SC_NS);
             }
             const bool gave_way = e.pe_log.str().find("(preempt) -> task(2,0)") != std::string::npos;
+            e.perf->update_counts();
             std::cout << (gave_way ? "gave way|" : "|") << samples.str() << ",busy="
                       << e.perf->pe_DB[0].count << ",misses=" << e.perf->get_DeadlineMiss(0)
                       << e.app_log.str();
