@@ -98,6 +98,7 @@ void PerTask::unblock()
 {
     if (!blocking)
         return;
+    catch_up(done_edge());
     blocking = false;
     unblock_time = sc_core::sc_time_stamp();
     schedule_wake();
@@ -492,6 +493,9 @@ void PerTask::push_soc_comm_nfo(unsigned taskID_, unsigned appID_, unsigned addr
 
 void PerTask::new_resource_requirement(unsigned ID_, unsigned RRT_, unsigned CSL_)
 {
+    // a running task with requirements is stepped on every edge from now on
+    catch_up(done_edge());
     resource_list.push_back(std::unique_ptr<resource_req_info_type>(
         new resource_req_info_type{ ID_, RRT_, CSL_, 0, 0 }));
+    schedule_wake();
 }

@@ -117,6 +117,8 @@ public:
     unsigned WCET;
     unsigned deadline;
     unsigned offset;
+    // The three counters hold their values after the step of stepped_edge;
+    // catch_up(done_edge()) brings them to the current edge.
     unsigned comp_time;
     unsigned per_counter;
     unsigned dl_counter;

@@ -45,6 +45,9 @@ const sc_core::sc_interface* task_stepper::clock_interface() const
 void task_stepper::wake_at(unsigned index, uint64_t at)
 {
     PerTask* t = tasks[index];
+    // never before the task's next step: the order of one edge's steps is
+    // the tasks' order
+    at = std::max(at, done_edge(index) + 1);
     if (at >= t->wake_edge)
         return;
     t->wake_edge = at;

@@ -214,6 +214,63 @@ TEST(PerTask, UnblockOfAnUnblockedTaskKeepsItsRelease)
     EXPECT_EQ(r.out, "[5 ns ready][7 ns finished]");
 }
 
+// Two tasks due on edge 20 are stepped in the order they were made, also
+// when the second one's graph completes between two edges after its release
+// point (10) has passed: A (made first) reports ready before B on edge 20.
+TEST(PerTask, LateUnblockKeepsTheTasksOrderOnAnEdge)
+{
+    ChildResult r = run_child([] {
+        sc_core::sc_clock clk{ "Clk", 1, SC_NS, 0.5 };
+        performance_monitor pm{ "performance_monitor", 1, 2, nullptr, nullptr };
+        pm.clock(clk);
+        PerTask a("A", 0, 1, 0, 10, 10, 0, nullptr, false, &pm);
+        PerTask b("B", 0, 2, 1, 10, 10, 0, nullptr, false, &pm);
+        stub_synch sa{ "sa" }, sb{ "sb" };
+        stub_alloc al{ "al" };
+        stub_sched qa{ "qa" }, qb{ "qb" };
+        for (PerTask* t : { &a, &b }) {
+            t->clock(clk);
+            t->set_execution_time(2, 2);
+            t->connect_alloc(&al);
+        }
+        a.connect_synch(&sa);
+        b.connect_synch(&sb);
+        sa.connect_sched(&qa);
+        sb.connect_sched(&qb);
+        qa.direct = &a;
+        qb.direct = &b;
+        sa.on_msg = [&a](const message_type& m) {
+            std::cout << "[" << sc_core::sc_time_stamp() << " A " << m.text << "]";
+            if (m.comm != READY)
+                a.unblock();
+        };
+        sb.on_msg = [](const message_type& m) {
+            std::cout << "[" << sc_core::sc_time_stamp() << " B " << m.text << "]";
+        };
+        sc_core::sc_start(19.5, SC_NS);
+        b.unblock();
+        sc_core::sc_start(1, SC_NS);
+    });
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.out, "[0 s A ready][0 s B ready][2 ns A finished][2 ns B finished][10 ns A ready]"
+                     "[12 ns A finished][20 ns A ready][20 ns B ready]");
+}
+
+// A requirement {RRT 0, CSL 2} added while an 8-cycle job runs (after edge
+// 2) takes effect from the next running edge: the request on edge 3, the
+// release 2 running edges later on 5, the job's end on 8.
+TEST(PerTask, ResourceRequirementAddedDuringAJob)
+{
+    ChildResult r = run_child([] {
+        TaskBench b(setup(20, 20, 0, 8, 8));
+        sc_core::sc_start(2.5, SC_NS);
+        b.task.new_resource_requirement(0, 0, 2);
+        sc_core::sc_start(10, SC_NS);
+    });
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.out, "[0 s ready][3 ns request 0][5 ns release 0][8 ns finished]");
+}
+
 // sig_state shows the committed state, negated during the cycle of a miss:
 // a 7-cycle job with deadline 5 reads 2 while running, -2 after edge 5,
 // 2 again after edge 6 and 0 once it has ended on edge 7.
