@@ -17,18 +17,23 @@ namespace {
 
 using sc_core::SC_NS;
 
-// Calls `act(edge)` on the falling edge after rising edge `edge`, so its
-// commands land between two task steps whatever the kernel's order.
-class negedge_driver : public sc_core::sc_module {
+// Calls `act(edge)` on every edge of one kind, counting from 0. On the
+// falling edge after rising edge `edge` its commands land between two task
+// steps whatever the kernel's order; on the rising edge it acts before the
+// steps of tasks made after it.
+class edge_driver : public sc_core::sc_module {
 public:
     sc_core::sc_in<bool> clock;
     std::function<void(unsigned)> act;
     unsigned edge = 0;
-    SC_HAS_PROCESS(negedge_driver);
-    explicit negedge_driver(sc_core::sc_module_name n) : sc_core::sc_module(n), clock("clock")
+    SC_HAS_PROCESS(edge_driver);
+    edge_driver(sc_core::sc_module_name n, bool rising) : sc_core::sc_module(n), clock("clock")
     {
         SC_METHOD(step);
-        sensitive << clock.neg();
+        if (rising)
+            sensitive << clock.pos();
+        else
+            sensitive << clock.neg();
         dont_initialize();
     }
     void step()
@@ -58,7 +63,7 @@ struct TaskBench {
     stub_synch synch{ "synch" };
     stub_alloc alloc{ "alloc" };
     stub_sched sched{ "sched" };
-    negedge_driver drv{ "drv" };
+    edge_driver drv{ "drv", false };
 
     explicit TaskBench(const TaskSetup& s)
         : task("T1_0", 0, 1, 0, s.period, s.deadline, s.offset, nullptr, true, &pm)
@@ -173,35 +178,13 @@ TEST(PerTask, LateGraphCompletionShiftsTheGrid)
     }
 }
 
-// Calls `act(edge)` on every rising edge, before the steps of tasks built
-// after it.
-class posedge_caller : public sc_core::sc_module {
-public:
-    sc_core::sc_in<bool> clock;
-    std::function<void(unsigned)> act;
-    unsigned edge = 0;
-    SC_HAS_PROCESS(posedge_caller);
-    explicit posedge_caller(sc_core::sc_module_name n) : sc_core::sc_module(n), clock("clock")
-    {
-        SC_METHOD(step);
-        sensitive << clock.pos();
-        dont_initialize();
-    }
-    void step()
-    {
-        if (act)
-            act(edge);
-        ++edge;
-    }
-};
-
 // An unblock reaching a task that is not blocked (its graph completed while
 // it waited for its offset) changes nothing: on the edge of its first
 // release, 5, the task is released all the same.
 TEST(PerTask, UnblockOfAnUnblockedTaskKeepsItsRelease)
 {
     ChildResult r = run_child([] {
-        posedge_caller c("caller");
+        edge_driver c("caller", true);
         TaskBench b(setup(10, 10, 5, 2, 2));
         c.clock(b.clk);
         c.act = [&b](unsigned e) {
