@@ -10,6 +10,7 @@
 #include "base_cl/abs_alloc.h"
 #include "base_cl/abs_synch.h"
 #include "extension/performance_monitor.h"
+#include "rtos/kernel_time_text.h"
 #include "rtos/vesk_exit.h"
 
 namespace {
@@ -298,7 +299,7 @@ void PerTask::refresh_state()
         if (performance_mon)
             performance_mon->set_DeadlineMiss(appID);
         if (screen_dump || logFile) {
-            const std::string stamp = (sc_core::sc_time_stamp() - offset_time).to_string();
+            const std::string& stamp = kernel_time_text(sc_core::sc_time_stamp() - offset_time);
             if (screen_dump)
                 std::cout << "\n" << std::setw(10) << stamp << " (!) Task(" << taskID << "," << appID
                           << ") has missed its deadline";

@@ -148,10 +148,8 @@ void performance_monitor::update_monitor_DB()
         next_trigger(sc_core::SC_ZERO_TIME);
         return;
     }
-    // back to the static sensitivity: the next rising edge
-
-    if (!memFile)
-        return;
+    // back to the static sensitivity: the next rising edge; the chain runs
+    // only with a memory profile
 
     for (unsigned i = 0; i < PEcount; ++i)
         if (prg_memory[i] != prvPrgMem[i] || data_memory[i] != prvDataMem[i])

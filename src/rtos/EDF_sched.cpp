@@ -37,9 +37,10 @@ uint64_t EDF_sched::edges_seen() const
         return 0;   // not elaborated: no edge has come
     const sc_core::sc_time now = sc_core::sc_time_stamp();
     const sc_core::sc_time period = clk->period();
+    // the first rising edge: at the start, or after the first low phase
     sc_core::sc_time first = clk->start_time();
     if (!clk->posedge_first())
-        first += period - clk->period() * clk->duty_cycle();
+        first += period - period * clk->duty_cycle();
     if (now < first)
         return 0;
     const sc_dt::uint64 since = (now - first).value();
