@@ -83,6 +83,14 @@ bool prio_sched::displaces_new_start(const ready_entry& head) const
            && tk.arrival == now && head.arrival == now && same_instant_before(head, tk);
 }
 
+// The I/O task hands requests or a response to its device one after the
+// other until the last is done; it is not paused meanwhile, so a more urgent
+// task waits for its finish.
+bool prio_sched::io_sending() const
+{
+    return tk.tnum == IO_TASK_PINCODE && (tk.type == START_REQUEST || tk.type == START_RESPONSE);
+}
+
 bool prio_sched::drop_requeued(unsigned tnum)
 {
     for (auto it = Q.begin(); it != Q.end(); ++it)
@@ -133,7 +141,7 @@ void prio_sched::schedule(message_type* m)
             tj = Q.front();
             if (tk.tnum == 0) {
                 run_head();
-            } else if (tj.priority < tk.priority || displaces_new_start(tj)) {
+            } else if ((tj.priority < tk.priority || displaces_new_start(tj)) && !io_sending()) {
                 out(preemptTask(&tk, &Q));
                 run_head();
             }
@@ -159,7 +167,7 @@ void prio_sched::schedule(message_type* m)
         if (!Q.empty()) {
             sort_ready_list();
             tj = Q.front();
-            if (tj.priority < tk.priority) {
+            if (tj.priority < tk.priority && !io_sending()) {
                 out(preemptTask(&tk, &Q));
                 run_head();
             }

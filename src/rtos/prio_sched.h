@@ -72,6 +72,8 @@ private:
     // entry of this instant that the head precedes.
     bool displaces_new_start(const ready_entry& head) const;
     void sort_ready_list();
+    // The running task is the I/O task sending requests or a response.
+    bool io_sending() const;
     void make_idle_descriptor();
     // Removes the re-queued entry of a task that finished after being paused
     // on the same edge; false when there is none.

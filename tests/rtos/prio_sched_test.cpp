@@ -298,6 +298,63 @@ TYPED_TEST(PrioSched, IoTaskPreemptsAtPriorityOne)
                    "RUN(IO start request p1 cs0)");
 }
 
+// A task of priority 0 (period 0 under RM, deadline 0 under EDF) released
+// while the I/O task runs: a fetch is paused and resumed at the task's
+// finish; the I/O task sending requests or a response is not paused (it
+// hands its transfers to the device one after the other until the last is
+// done), so the task waits and starts at the I/O task's finish.
+struct IoWorkCase {
+    const char* name;
+    uint32_t type;
+    bool paused;
+    const char* expected;
+};
+
+class IoWorkPreemption : public ::testing::TestWithParam<IoWorkCase> {};
+
+template <class S>
+std::string io_work_preempted(const IoWorkCase& c)
+{
+    return run([&c](std::ostream& o) {
+        Bench<S> b;
+        message_type* io = fake::indication(READY, 0, 0, 1, 1, "x");
+        io->tnum = IO_TASK_PINCODE;
+        io->type = c.type;
+        b.sched.schedule(io);
+        b.sched.schedule(ready(1, 0, 0, 0));
+        fake::log() << "|";
+        if (c.paused) {
+            b.sched.schedule(finished(1, 0));
+        } else {
+            message_type* done = fake::indication(FINISHED, 0, 0, 0, 0, "IO task finished");
+            done->tnum = IO_TASK_PINCODE;
+            b.sched.schedule(done);
+        }
+        o << b.signals();
+    });
+}
+
+TEST_P(IoWorkPreemption, OnlyAFetchIsPaused)
+{
+    EXPECT_EQ(io_work_preempted<RM_sched>(GetParam()), GetParam().expected);
+    EXPECT_EQ(io_work_preempted<EDF_sched>(GetParam()), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Types, IoWorkPreemption,
+    ::testing::Values(
+        IoWorkCase{ "FetchWriteData", WRITE_DATA_READY, true,
+                    "[4294967295,5]RUN(IO fetch data from SLAVE p1 cs0)PAUSE(IO preempt p1 cs0)"
+                    "RUN(1,0 run p0 cs0)|RESUME(IO resume p1 cs0)" },
+        IoWorkCase{ "FetchResponseData", READ_DATA_READY, true,
+                    "[4294967295,6]RUN(IO fetch response data from MASTER p1 cs0)"
+                    "PAUSE(IO preempt p1 cs0)RUN(1,0 run p0 cs0)|RESUME(IO resume p1 cs0)" },
+        IoWorkCase{ "StartRequest", START_REQUEST, false,
+                    "[1,1]RUN(IO start request p1 cs0)|RUN(1,0 run p0 cs0)" },
+        IoWorkCase{ "StartResponse", START_RESPONSE, false,
+                    "[1,1]RUN(IO start response p1 cs0)|RUN(1,0 run p0 cs0)" }),
+    [](const ::testing::TestParamInfo<IoWorkCase>& i) { return std::string(i.param.name); });
+
 // Mended same-edge race: the running job ends on the edge on which a more
 // urgent task was released and took over. The late FINISHED removes the
 // re-queued entry; the new task keeps running and no RESUME goes to the
