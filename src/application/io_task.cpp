@@ -36,20 +36,25 @@ io_task::io_task(sc_module_name name, unsigned pe_, unsigned taskID_, unsigned n
       readRequestQ_DB(no_of_threads_, readRequestQ_DB_type{0, nullptr}), pe_msg(nullptr),
       pe(pe_), taskID(taskID_), no_of_threads(no_of_threads_),
       fetch_response_data_preempt(false), fetch_write_data_preempt(false),
-      response_cmd(nullptr), fetch_write_cmd(nullptr), fetch_response_cmd(nullptr),
-      fetch_write_run(nullptr), fetch_response_run(nullptr),
+      response_cmd(nullptr),
+      write_fetch(true, &fetch_write_data_preempt, &fetch_write_data_start, NEXT_WRITE_DATA,
+                  "fetch_write_data()"),
+      response_fetch(false, &fetch_response_data_preempt, &fetch_response_data_start,
+                     NEXT_READ_DATA, "fetch_response_data()"),
       tx_dataQ(nullptr), tx_addrQ(nullptr), resp_dataQ(nullptr), request_pending(false),
-      generation(0)
+      finishes_due(0), generation(0)
 {
+    write_fetch.owed.assign(no_of_threads, 0);
+    response_fetch.owed.assign(no_of_threads, 0);
     SC_THREAD(start_request_tx);
     SC_THREAD(send_finish_indication);
     // rising edges come through clock_edge_waits (wait_edge()), in this order
     SC_THREAD(start_response_tx);
     edge_response_tx = clock_edge_waits::instance().add(clock);
     SC_THREAD(fetch_response_data);
-    edge_fetch_response = clock_edge_waits::instance().add(clock);
+    response_fetch.edge = clock_edge_waits::instance().add(clock);
     SC_THREAD(fetch_write_data);
-    edge_fetch_write = clock_edge_waits::instance().add(clock);
+    write_fetch.edge = clock_edge_waits::instance().add(clock);
 }
 
 io_task::~io_task()
@@ -59,14 +64,12 @@ io_task::~io_task()
     delete pe_msg;
     if (response_cmd != pe_msg)
         delete response_cmd;
-    if (fetch_write_cmd != pe_msg)
-        delete fetch_write_cmd;
-    if (fetch_response_cmd != pe_msg)
-        delete fetch_response_cmd;
-    if (fetch_write_run != pe_msg)
-        delete fetch_write_run;
-    if (fetch_response_run != pe_msg)
-        delete fetch_response_run;
+    for (fetch_state* f : {&write_fetch, &response_fetch}) {
+        if (f->cmd != pe_msg)
+            delete f->cmd;
+        if (f->run != pe_msg)
+            delete f->run;
+    }
     // queues of a request or response still with the device (it frees only the message)
     delete tx_dataQ;
     delete tx_addrQ;
@@ -94,6 +97,16 @@ void io_task::initialize()
         response_done.notify(SC_ZERO_TIME);
     }
     ++generation;
+    // the schedulers forget their paused pieces, and a command that a
+    // fetch has not taken yet belongs to the iteration that ends
+    for (fetch_state* f : {&write_fetch, &response_fetch}) {
+        f->owed.assign(no_of_threads, 0);
+        if (f->cmd) {
+            end_command(f->cmd);
+            f->cmd = nullptr;
+        }
+    }
+    finishes_due = 0;
 
     for (unsigned t = 0; t < no_of_threads; ++t) {
         respDataQ_DB[t] = respDataQ_DB_type{0, 0, nullptr};
@@ -167,24 +180,7 @@ void io_task::command(message_type* msg)
                 performance_mon->iotask_state(type, pe);
                 performance_mon->pe_busy(pe);
             }
-            if (type == READ_DATA_READY) {
-                fetch_response_data_preempt = false;
-                if (msg->comm == RESUME) {
-                    resume_fetch(msg, fetch_response_cmd, fetch_response_run,
-                                 fetch_response_data_start);
-                } else {
-                    fetch_response_cmd = msg;
-                    fetch_response_data_start.notify();
-                }
-            } else {
-                fetch_write_data_preempt = false;
-                if (msg->comm == RESUME) {
-                    resume_fetch(msg, fetch_write_cmd, fetch_write_run, fetch_write_data_start);
-                } else {
-                    fetch_write_cmd = msg;
-                    fetch_write_data_start.notify();
-                }
-            }
+            fetch_command(type == READ_DATA_READY ? response_fetch : write_fetch, msg);
             return;
         }
         std::cout << "\n*** Error in io_task::rx_scheduler_comm() in pe#" << pe << ":"
@@ -196,10 +192,7 @@ void io_task::command(message_type* msg)
         if (type == READ_DATA_READY || type == WRITE_DATA_READY) {
             if (performance_mon)
                 performance_mon->iotask_state(IO_IDLE, pe);
-            if (type == READ_DATA_READY)
-                fetch_response_data_preempt = true;
-            else
-                fetch_write_data_preempt = true;
+            *(type == READ_DATA_READY ? response_fetch : write_fetch).preempt = true;
             delete msg;
             pe_msg = nullptr;
             return;
@@ -389,7 +382,7 @@ void io_task::start_request_tx()
             }
         }
         if (!abandoned)
-            send_finish.notify();
+            finish();
     }
 }
 
@@ -466,204 +459,216 @@ void io_task::start_response_tx()
         }
         set_IOdevice_flag(NEXT_READ_REQUEST, t);
         end_command(cmd);
-        send_finish.notify();
+        finish();
     }
 }
 
-// A RESUME that comes before the run has seen its PAUSE (or before the fetch
-// has taken its RUN) finds the run under way: clearing the pause flag was all
-// it had to do, and the run's command is the current one again. Only a fetch
-// that has stopped is started anew, so every piece of work ends once.
-void io_task::resume_fetch(message_type* msg, message_type*& slot, message_type* run,
-                           sc_event& start)
+// A RUN or RESUME of a fetch gives the I/O task the processor for one piece
+// of work of the fetch's thread. A RESUME of a piece that ended its work
+// while paused only sends the finish it owes. A paused run under way on the
+// same thread that has not seen its PAUSE yet (or a paused command not taken
+// yet) does the piece's work: clearing the pause flag was all there was to
+// do, so every piece of work ends once. Any other command starts a new run; a run
+// under way on another thread gives way at its next sample, and a command
+// not taken yet is replaced (its piece was paused before it began; its
+// RESUME starts it again).
+void io_task::fetch_command(fetch_state& f, message_type* msg)
 {
-    message_type* under_way = run ? run : slot;
-    if (under_way) {
+    const bool paused = *f.preempt;
+    *f.preempt = false;
+    const uint32_t t = msg->threadID;
+    if (msg->comm == RESUME && f.owed[t] != 0) {
+        --f.owed[t];
+        delete msg;
+        pe_msg = nullptr;
+        finish();
+        return;
+    }
+    message_type* under_way = f.cmd ? f.cmd : f.run;
+    if (under_way && under_way->threadID == t && paused) {
         delete msg;
         pe_msg = under_way;
         return;
     }
-    slot = msg;
-    start.notify();
+    delete f.cmd;
+    f.cmd = msg;
+    if (f.run)
+        f.give_way = true;
+    else
+        f.start->notify();
 }
 
 // A fetch starts at the first rising edge after its command; an initialize
 // before that edge drops the command (nullptr).
-message_type* io_task::take_fetch_command(message_type*& slot, message_type*& run, sc_event& start,
-                                          unsigned edge, const char* where)
+message_type* io_task::take_fetch_command(fetch_state& f)
 {
-    if (!slot)
-        wait(start);
-    message_type* cmd = slot;
-    slot = nullptr;
-    run = cmd;
+    if (!f.cmd)
+        wait(*f.start);
+    message_type* cmd = f.cmd;
+    f.cmd = nullptr;
+    f.give_way = false;
+    f.run = cmd;
     const unsigned gen = generation;
-    wait_edge(edge);
+    wait_edge(f.edge);
     if (gen != generation) {
-        run = nullptr;
+        f.run = nullptr;
         end_command(cmd);
         return nullptr;
     }
     if (!cmd) {
-        std::cout << "\n*** Error in io_task::" << where << " in pe#" << pe << ":"
+        std::cout << "\n*** Error in io_task::" << f.where << " in pe#" << pe << ":"
                   << " pe_msg is a NULL pointer (message might have been deleted)." << std::endl;
         vesk_error_exit();
     }
     return cmd;
 }
 
+bool io_task::has_word(const fetch_state& f, uint32_t t) const
+{
+    const word_queue_type* q = f.write ? writeDataQ_DB[t].dataQ : respDataQ_DB[t].respDataQ;
+    return q && !q->empty();
+}
+
+// Reads and checks the front word of thread t; true when it completes the
+// transfer. The write fetch also takes the word's address: int_task and
+// ext_task become the receiving and the sending task it names. Every word of
+// a response must equal the first (the responder's pincode, in ext_task).
+bool io_task::fetch_word(const fetch_state& f, uint32_t t, uint32_t& int_task, uint32_t& ext_task)
+{
+    if (!f.write) {
+        respDataQ_DB_type& r = respDataQ_DB[t];
+        const uint32_t d = r.respDataQ->front();
+        r.respDataQ->pop_front();
+        if (r.chk != NO_CHECK && d != r.chk) {
+            std::cout << "\n*** Error in io_task::fetch_response_data()@" << name()
+                      << " : Package ID check sum error. Expected " << r.chk << " got " << d
+                      << std::endl;
+            vesk_error_exit();
+        }
+        r.chk = d;
+        int_task = 0;
+        ext_task = d;
+        if (r.respDataCounter == 0) {
+            std::cout << "\n *** Error in void MasterysC<TdataCl>::fetch_response_data() in pe#"
+                      << pe << ":" << " Number of responses received exceeds the expected amount."
+                      << " ThreadID: " << t;
+            vesk_error_exit();
+        }
+        return --r.respDataCounter == 0;
+    }
+
+    writeDataQ_DB_type& w = writeDataQ_DB[t];
+    const uint32_t d = w.dataQ->front();
+    w.dataQ->pop_front();
+    if (w.chk == NO_CHECK) {
+        if (d != 0) {
+            std::cout << "\n*** Error in io_task::fetch_write_data()@" << name()
+                      << " : Package ID check sum error. Expected zero." << std::endl;
+            vesk_error_exit();
+        }
+    } else if (d != w.chk + 1) {
+        std::cout << "\n*** Error in io_task::fetch_write_data()@" << name()
+                  << " : Package ID check sum error. Expected " << (w.chk + 1) << " got " << d
+                  << std::endl;
+        vesk_error_exit();
+    }
+    w.chk = d;
+    if (!w.addrQ || w.addrQ->empty()) {
+        std::cout << "\n*** Error in io_task::fetch_write_data()@" << name()
+                  << " : A write data word without its address. ThreadID: " << t << std::endl;
+        vesk_error_exit();
+    }
+    const uint32_t address = w.addrQ->front();
+    w.addrQ->pop_front();
+    int_task = receiving_pincode(address);
+    ext_task = sending_pincode(address);
+    if (w.writeDataCounter == 0) {
+        std::cout << "\n *** Error in void io_task::fetch_write_data() in pe#" << pe << ":"
+                  << " Number of datapackages received exceeds the expected amount."
+                  << " ThreadID: " << t;
+        vesk_error_exit();
+    }
+    return --w.writeDataCounter == 0;
+}
+
 // One word per rising edge, from the first edge after the command on; the run
-// ends one edge after its last word, or unfinished when the slave's queue is
+// ends one edge after its last word, or unfinished when the queue is
 // momentarily empty (the record keeps its count and check value for the next
 // run), or stops at a PAUSE, which it notices at the edge after the word it
-// reads. The run is under way until it has read the pause flag as set or
-// ended; a RESUME before that only clears the flag.
-void io_task::fetch_write_data()
+// reads; a stopped run sends no finish, its RESUME starts a new run. A run
+// that ends while its piece is paused (the PAUSE came on the edge of its
+// last sample) has done the piece's work: the piece owes its finish, which
+// its RESUME sends.
+void io_task::fetch(fetch_state& f)
 {
     for (;;) {
-        message_type* cmd = take_fetch_command(fetch_write_cmd, fetch_write_run, fetch_write_data_start,
-                                               edge_fetch_write, "fetch_write_data()");
+        message_type* cmd = take_fetch_command(f);
         if (!cmd)
             continue;
         const unsigned gen = generation;
         const uint32_t t = cmd->threadID;
-        writeDataQ_DB_type& w = writeDataQ_DB[t];
         bool finished = false;
         bool abandoned = false;
-        bool paused = false;
-        uint32_t last_address = 0;
+        bool stopped = false;
+        uint32_t int_task = 0;
+        uint32_t ext_task = 0;
 
-        while (w.dataQ && !w.dataQ->empty() && !finished) {
-            const uint32_t d = w.dataQ->front();
-            w.dataQ->pop_front();
-            if (w.chk == NO_CHECK) {
-                if (d != 0) {
-                    std::cout << "\n*** Error in io_task::fetch_write_data()@" << name()
-                              << " : Package ID check sum error. Expected zero." << std::endl;
-                    vesk_error_exit();
-                }
-            } else if (d != w.chk + 1) {
-                std::cout << "\n*** Error in io_task::fetch_write_data()@" << name()
-                          << " : Package ID check sum error. Expected " << (w.chk + 1) << " got "
-                          << d << std::endl;
-                vesk_error_exit();
-            }
-            w.chk = d;
-            if (!w.addrQ || w.addrQ->empty()) {
-                std::cout << "\n*** Error in io_task::fetch_write_data()@" << name()
-                          << " : A write data word without its address. ThreadID: " << t
-                          << std::endl;
-                vesk_error_exit();
-            }
-            last_address = w.addrQ->front();
-            w.addrQ->pop_front();
-            if (w.writeDataCounter == 0) {
-                std::cout << "\n *** Error in void io_task::fetch_write_data() in pe#" << pe << ":"
-                          << " Number of datapackages received exceeds the expected amount."
-                          << " ThreadID: " << t;
-                vesk_error_exit();
-            }
-            if (--w.writeDataCounter == 0)
-                finished = true;
-            wait_edge(edge_fetch_write);
+        while (!finished && has_word(f, t)) {
+            finished = fetch_word(f, t, int_task, ext_task);
+            wait_edge(f.edge);
             if (gen != generation) {
                 abandoned = true;
                 break;
             }
-            if (fetch_write_data_preempt) {
-                paused = true;
+            if (*f.preempt || f.give_way) {
+                stopped = true;
                 break;
             }
         }
         if (abandoned) {
-            fetch_write_run = nullptr;
+            f.run = nullptr;
             end_command(cmd);
             continue;
         }
-        if (paused)
-            fetch_write_run = nullptr; // stopped: a RESUME from now on starts a new run
+        if (stopped)
+            f.run = nullptr; // a RESUME from now on starts a new run
         if (finished)
-            send_ext_finish_indication(receiving_pincode(last_address), sending_pincode(last_address));
-        set_IOdevice_flag(NEXT_WRITE_DATA, t);
-        // a PAUSE since the last sample, or from the indications just sent
-        paused = paused || fetch_write_data_preempt;
-        fetch_write_run = nullptr;
-        if (!paused)
-            send_finish.notify();
+            send_ext_finish_indication(int_task, ext_task);
+        // The device's next notice of the thread may announce the next
+        // transfer, so it is asked for only once this transfer's words are
+        // read: a run stopped with words of its transfer queued leaves that
+        // to the resumed run.
+        if (finished || !stopped || !has_word(f, t))
+            set_IOdevice_flag(f.next_flag, t);
+        f.run = nullptr;
+        if (!stopped) {
+            // paused since the last sample, or by the indications just sent
+            if (*f.preempt || f.give_way)
+                ++f.owed[t];
+            else
+                finish();
+        }
         end_command(cmd);
     }
 }
 
-// As the write fetch, on the master's response queue: every word of a read
-// must equal its first word (the responder's pincode); the finished read
-// resolves the responder's edges towards every task of this element.
-void io_task::fetch_response_data()
+void io_task::fetch_write_data() { fetch(write_fetch); }
+
+void io_task::fetch_response_data() { fetch(response_fetch); }
+
+void io_task::finish()
 {
-    for (;;) {
-        message_type* cmd = take_fetch_command(fetch_response_cmd, fetch_response_run, fetch_response_data_start,
-                                               edge_fetch_response, "fetch_response_data()");
-        if (!cmd)
-            continue;
-        const unsigned gen = generation;
-        const uint32_t t = cmd->threadID;
-        respDataQ_DB_type& r = respDataQ_DB[t];
-        bool finished = false;
-        bool abandoned = false;
-        bool paused = false;
-        uint32_t last_word = 0;
-
-        while (r.respDataQ && !r.respDataQ->empty() && !finished) {
-            const uint32_t d = r.respDataQ->front();
-            r.respDataQ->pop_front();
-            if (r.chk != NO_CHECK && d != r.chk) {
-                std::cout << "\n*** Error in io_task::fetch_response_data()@" << name()
-                          << " : Package ID check sum error. Expected " << r.chk << " got " << d
-                          << std::endl;
-                vesk_error_exit();
-            }
-            r.chk = d;
-            last_word = d;
-            if (r.respDataCounter == 0) {
-                std::cout << "\n *** Error in void MasterysC<TdataCl>::fetch_response_data() in pe#"
-                          << pe << ":" << " Number of responses received exceeds the expected amount."
-                          << " ThreadID: " << t;
-                vesk_error_exit();
-            }
-            if (--r.respDataCounter == 0)
-                finished = true;
-            wait_edge(edge_fetch_response);
-            if (gen != generation) {
-                abandoned = true;
-                break;
-            }
-            if (fetch_response_data_preempt) {
-                paused = true;
-                break;
-            }
-        }
-        if (abandoned) {
-            fetch_response_run = nullptr;
-            end_command(cmd);
-            continue;
-        }
-        if (paused)
-            fetch_response_run = nullptr; // stopped: a RESUME from now on starts a new run
-        if (finished)
-            send_ext_finish_indication(0, last_word);
-        set_IOdevice_flag(NEXT_READ_DATA, t);
-        // a PAUSE since the last sample, or from the indications just sent
-        paused = paused || fetch_response_data_preempt;
-        fetch_response_run = nullptr;
-        if (!paused)
-            send_finish.notify();
-        end_command(cmd);
-    }
+    ++finishes_due;
+    send_finish.notify();
 }
 
+// One "IO task finished" per finish(), however many come in one instant.
 void io_task::send_finish_indication()
 {
     for (;;) {
-        wait(send_finish);
+        while (finishes_due == 0)
+            wait(send_finish);
+        --finishes_due;
         if (performance_mon) {
             performance_mon->iotask_state(IO_IDLE, pe);
             performance_mon->pe_idle(pe);

@@ -126,36 +126,60 @@ private:
     // From the thread of clock_edge_waits slot `edge`: waits for the next
     // rising edge and the delta cycle after it.
     static void wait_edge(unsigned edge);
+    // One of the two fetches: write data from the slave or response data
+    // from the master.
+    struct fetch_state {
+        fetch_state(bool write_, bool* preempt_, sc_core::sc_event* start_, uint32_t next_flag_,
+                    const char* where_)
+            : write(write_), preempt(preempt_), start(start_), next_flag(next_flag_), where(where_)
+        {
+        }
+        bool write;                  // the write-data fetch
+        bool* preempt;               // its pause flag
+        sc_core::sc_event* start;    // its start event
+        uint32_t next_flag;          // its SET_FLAG type
+        const char* where;           // its name in error texts
+        unsigned edge = 0;           // its clock_edge_waits slot
+        // A RUN or RESUME the fetch has not taken yet (owned).
+        message_type* cmd = nullptr;
+        // The command of the run under way, from the run taking it until the
+        // run stops (at a PAUSE it has seen) or ends (owned).
+        message_type* run = nullptr;
+        // The run under way stops at its next sample: cmd, of another
+        // thread, has the processor.
+        bool give_way = false;
+        // Per thread: pieces that ended their work while paused and owe
+        // their finish to their RESUME.
+        std::vector<unsigned> owed;
+    };
+    void fetch(fetch_state& f);
+    // A RUN or RESUME of a fetch.
+    void fetch_command(fetch_state& f, message_type* msg);
     // Waits for a fetch's command (unless it is there) and the edge after it;
     // the command is the run's from then on. nullptr when an initialize came
     // meanwhile.
-    message_type* take_fetch_command(message_type*& slot, message_type*& run,
-                                     sc_core::sc_event& start, unsigned edge, const char* where);
-    // A RESUME of a fetch: a run that has not stopped at its PAUSE yet goes
-    // on under its own command; a stopped fetch starts a new run.
-    void resume_fetch(message_type* msg, message_type*& slot, message_type* run,
-                      sc_core::sc_event& start);
+    message_type* take_fetch_command(fetch_state& f);
+    bool has_word(const fetch_state& f, uint32_t t) const;
+    bool fetch_word(const fetch_state& f, uint32_t t, uint32_t& int_task, uint32_t& ext_task);
+    // One more "IO task finished" to send.
+    void finish();
 
     // Commands kept for the processes they start, from the command's arrival
     // until the process ends the work; a process finding its command already
     // there does not wait for its start event.
     message_type* response_cmd;
-    message_type* fetch_write_cmd;
-    message_type* fetch_response_cmd;
-    // The command of a fetch's run under way, from the run taking it until
-    // the run stops (at a PAUSE it has seen) or ends; none while it waits.
-    message_type* fetch_write_run;
-    message_type* fetch_response_run;
+    fetch_state write_fetch;
+    fetch_state response_fetch;
     // Queues of the request and of the response the device holds now (owned).
     word_queue_type* tx_dataQ;
     word_queue_type* tx_addrQ;
     word_queue_type* resp_dataQ;
     // A RUN START_REQUEST whose requests the sending process has not taken yet.
     bool request_pending;
+    // Finishes not yet sent by send_finish_indication.
+    unsigned finishes_due;
     // Counts re-initialisations; a process whose work began under an older
     // count abandons it.
     unsigned generation;
-    unsigned edge_response_tx;      // clock_edge_waits slots of the clocked threads
-    unsigned edge_fetch_response;
-    unsigned edge_fetch_write;
+    unsigned edge_response_tx;      // clock_edge_waits slot of start_response_tx
 };

@@ -530,9 +530,11 @@ TEST(IoTask, SlowWriteIsFetchedInSeveralRuns)
 }
 
 // PAUSE between two words (after the word of 0 ns): the fetch notices it at
-// the next edge (1 ns), sends NEXT_WRITE_DATA and no "IO task finished";
-// RESUME at 3 ns continues with package ID 1 (words at 4 and 5 ns) and the
-// resumed run sends the finish at 6 ns.
+// the next edge (1 ns) and stops without "IO task finished" and without
+// NEXT_WRITE_DATA, since words of the transfer are still queued (the next
+// notice could announce the next transfer); RESUME at 3 ns continues with
+// package ID 1 (words at 4 and 5 ns) and the resumed run sends the finish
+// at 6 ns.
 TEST(IoTask, PauseAndResumeOfAWriteFetch)
 {
     ChildResult r = run_rig([](Rig& g) {
@@ -550,7 +552,6 @@ TEST(IoTask, PauseAndResumeOfAWriteFetch)
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(r.out, lines({
                          "0 s synch READY type=4 thr=1 tper=1 tdl=1 (write data ready)",
-                         "1 ns dev SET_FLAG type=6 thr=1",
                          "3 ns queue 2",
                          "6 ns synch EXT_FINISHED tnum=0x31 from=0x51 (external task finished)",
                          "6 ns dev SET_FLAG type=6 thr=1",
@@ -911,6 +912,70 @@ TEST(IoTask, PauseAfterTheLastWordOfAWrite)
                      }));
 }
 
+// A RUN of a second piece of write-data work in the instant of the first
+// one's PAUSE, before the paused run has seen it (words 0..5 of thread 1 to
+// (receiving 3, sending 5) of app 1; words 0, 1 of thread 2 to (receiving 7,
+// sending 4) of app 2; RUN of thread 1 at 0 s, word 0 read at 0 s; PAUSE and
+// the second RUN at the 1 ns edge; RESUME of the first piece after the
+// second one's finish). Each piece ends with one "IO task finished".
+struct SecondRunCase {
+    const char* name;
+    uint32_t thread;                 // of the second RUN
+    unsigned resume_ns;              // the RESUME's edge
+    std::vector<std::string> expected;
+};
+
+void PrintTo(const SecondRunCase& c, std::ostream* os) { *os << c.name; }
+
+class IoTaskSecondRun : public ::testing::TestWithParam<SecondRunCase> {};
+
+TEST_P(IoTaskSecondRun, EachPieceEndsOnce)
+{
+    const uint32_t thread = GetParam().thread;
+    const unsigned resume_ns = GetParam().resume_ns;
+    ChildResult r = run_rig([thread, resume_ns](Rig& g) {
+        static word_queue_type d1{0, 1, 2, 3, 4, 5}, a1(6, 0x10305), d2{0, 1}, a2(2, 0x20704);
+        g.notice(READY, WRITE_DATA_READY, 1, 6, &d1, &a1);
+        g.notice(READY, WRITE_DATA_READY, 2, 2, &d2, &a2);
+        g.cmd(RUN, WRITE_DATA_READY, 1);
+        g.edges(2);
+        g.cmd(PAUSE, WRITE_DATA_READY, 1);
+        g.cmd(RUN, WRITE_DATA_READY, thread);
+        g.edges(resume_ns - 1);
+        g.cmd(RESUME, WRITE_DATA_READY, 1);
+    });
+    std::vector<std::string> expected{"0 s synch READY type=4 thr=1 tper=1 tdl=1 (notice)",
+                                      "0 s synch READY type=4 thr=2 tper=1 tdl=1 (notice)"};
+    expected.insert(expected.end(), GetParam().expected.begin(), GetParam().expected.end());
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.out, lines(expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pieces, IoTaskSecondRun,
+    ::testing::Values(
+        // the run of thread 1 gives way at its 1 ns sample, without SET_FLAG
+        // (its words are still queued); thread 2's words at 2 and 3 ns, its
+        // end at 4 ns; the RESUME at 5 ns starts a new run: words 1..5 at
+        // 6..10 ns
+        SecondRunCase{"OtherThread", 2, 5,
+                      {"4 ns synch EXT_FINISHED tnum=0x72 from=0x42 (external task finished)",
+                       "4 ns dev SET_FLAG type=6 thr=2",
+                       "4 ns synch comm=17 tnum=0xffffffff (IO task finished)",
+                       "11 ns synch EXT_FINISHED tnum=0x31 from=0x51 (external task finished)",
+                       "11 ns dev SET_FLAG type=6 thr=1",
+                       "11 ns synch comm=17 tnum=0xffffffff (IO task finished)"}},
+        // the run under way does the second piece's work (words 0..5 at
+        // 0..5 ns, its end at 6 ns); the first piece, resumed at 7 ns, finds
+        // nothing left on its first edge (8 ns)
+        SecondRunCase{"SameThread", 1, 7,
+                      {"6 ns synch EXT_FINISHED tnum=0x31 from=0x51 (external task finished)",
+                       "6 ns dev SET_FLAG type=6 thr=1",
+                       "6 ns synch comm=17 tnum=0xffffffff (IO task finished)",
+                       "8 ns dev SET_FLAG type=6 thr=1",
+                       "8 ns synch comm=17 tnum=0xffffffff (IO task finished)"}}),
+    [](const ::testing::TestParamInfo<SecondRunCase>& i) { return std::string(i.param.name); });
+
 // The two fetches, each set up at 0 s with 6 words on its thread and its RUN:
 // the write fetch with package IDs 0..5 to (receiving 3, sending 5) of app 1,
 // the response fetch with an armed read of 6 words answered by responder 0x32.
@@ -961,10 +1026,12 @@ class IoTaskFetchPause
 // PAUSE and RESUME around one fetch of 6 words. The fetch reads a word at
 // every edge's sample (0 to 5 ns unpaused), samples the pause flag at the
 // edge after each word, and ends one edge after the last word. A PAUSE it
-// has seen stops the run (SET_FLAG, no finish); the RESUME starts a new run
-// that reads from the edge after it. A RESUME that clears the flag before
-// the fetch has seen it only clears it: the run goes on as if unpaused.
-// Every sequence ends with exactly one "IO task finished". (The script's
+// has seen stops the run (no finish; SET_FLAG only once no word of the
+// transfer is left); the RESUME starts a new run that reads from the edge
+// after it. A RESUME that clears the flag before the fetch has seen it only
+// clears it: the run goes on as if unpaused. A run that ends while paused
+// (on its first edge, with nothing left) owes its finish, which the RESUME
+// sends at once. Every sequence ends with exactly one "IO task finished". (The script's
 // first edge is the one at 0 ns: edges(2) stops at the 1 ns edge, before
 // the fetch's sample.)
 TEST_P(IoTaskFetchPause, EndsWithExactlyOneFinish)
@@ -1060,7 +1127,7 @@ INSTANTIATE_TEST_SUITE_P(
                           after_sample();
                           send_resume(g, f);
                       },
-                      {{1, FLAG}, {7, EXT}, {7, FLAG}, {7, DONE}}},
+                      {{7, EXT}, {7, FLAG}, {7, DONE}}},
             // stopped at 1 ns, RESUME at the 2 ns edge: words 1..5 at 3..7 ns
             PauseCase{"PauseSeenResumeAtTheNextEdge",
                       [](Rig& g, const FetchKind& f) {
@@ -1069,7 +1136,7 @@ INSTANTIATE_TEST_SUITE_P(
                           g.edges(1);
                           send_resume(g, f);
                       },
-                      {{1, FLAG}, {8, EXT}, {8, FLAG}, {8, DONE}}},
+                      {{8, EXT}, {8, FLAG}, {8, DONE}}},
             // an unseen PAUSE (cleared at 1 ns), then one seen at 2 ns after
             // words 0 and 1; RESUME at 4 ns: words 2..5 at 5..8 ns
             PauseCase{"SecondPauseAfterAnUnseenOne",
@@ -1082,7 +1149,7 @@ INSTANTIATE_TEST_SUITE_P(
                           g.edges(2);
                           send_resume(g, f);
                       },
-                      {{2, FLAG}, {9, EXT}, {9, FLAG}, {9, DONE}}},
+                      {{9, EXT}, {9, FLAG}, {9, DONE}}},
             // PAUSE after the last word (5 ns): the stopped run at 6 ns
             // completes the transfer but sends no finish; the run resumed at
             // 8 ns finds nothing left and finishes one edge later
@@ -1094,7 +1161,46 @@ INSTANTIATE_TEST_SUITE_P(
                           g.edges(3);
                           send_resume(g, f);
                       },
-                      {{6, EXT}, {6, FLAG}, {9, FLAG}, {9, DONE}}})),
+                      {{6, EXT}, {6, FLAG}, {9, FLAG}, {9, DONE}}},
+            // the stopped run's RESUME at 7 ns starts a run whose first edge
+            // (8 ns) pauses it: it finds nothing left and ends there
+            // (SET_FLAG) while paused, so its finish waits for the RESUME
+            // at 9 ns, which sends it at once
+            PauseCase{"PausedOnTheFirstEdgeOfARunWithNothingLeft",
+                      [](Rig& g, const FetchKind& f) {
+                          g.edges(7);
+                          send_pause(g, f);
+                          g.edges(1);
+                          send_resume(g, f);
+                          g.edges(1);
+                          send_pause(g, f);
+                          g.edges(1);
+                          send_resume(g, f);
+                      },
+                      {{6, EXT}, {6, FLAG}, {8, FLAG}, {9, DONE}}},
+            // every run is paused on its first edge, as by a task of
+            // priority 0 that takes two cycles out of three: PAUSE at 1 ns
+            // stops the run after word 0; each RESUME (2, 5, ... 17 ns)
+            // starts a run that reads one word on its first edge (3, 6, 9,
+            // 12, 15 ns) and stops one edge later; the run stopped at 16 ns
+            // has completed the transfer; the one resumed at 17 ns finds
+            // nothing left on its first edge (18 ns) and owes its finish,
+            // sent by the RESUME at 20 ns
+            PauseCase{"PausedOnTheFirstEdgeOfEveryRun",
+                      [](Rig& g, const FetchKind& f) {
+                          g.edges(2);
+                          send_pause(g, f);
+                          for (int i = 0; i < 6; ++i) {
+                              g.edges(1);
+                              send_resume(g, f);
+                              g.edges(1);
+                              send_pause(g, f);
+                              g.edges(1);
+                          }
+                          g.edges(1);
+                          send_resume(g, f);
+                      },
+                      {{16, EXT}, {16, FLAG}, {18, FLAG}, {20, DONE}}})),
     [](const ::testing::TestParamInfo<std::tuple<FetchKind, PauseCase>>& i) {
         return std::string(std::get<0>(i.param).name) + std::get<1>(i.param).name;
     });
