@@ -30,7 +30,7 @@ void scanRSC::openfile(const char* currentfile)
             name_line(text);
         } else if (kind == DATA_LINE) {
             std::string row = text;
-            const bool is_row = table_open && text.size() >= 2;
+            const bool is_row = table_open;
             if (price_announced) {
                 const int32_t frequency = field_int(text, 3, "the price line");
                 if (frequency <= 0)
