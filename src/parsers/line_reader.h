@@ -36,11 +36,6 @@ protected:
     // Field k as a signed number; an error names missing or non-numeric
     // fields and ends the run.
     int32_t field_int(const std::string& line, uint32_t k, const char* what);
-    // Field k as field_int reads it, its two's complement for a negative value.
-    uint32_t field_value(const std::string& line, uint32_t k, const char* what)
-    {
-        return static_cast<uint32_t>(field_int(line, k, what));
-    }
 
     // Prints the error naming the file and the current line and ends the run.
     [[noreturn]] void fail(const std::string& text) const;

@@ -111,8 +111,6 @@ TEST(ScanRSC, RowTable)
         { "no flag, power 10", "GPP0", "200", "  0  0  1000  10", 5000, 10, false },
         { "no flag, power 11", "GPP0", "200", "  0  0  1000  11", 5000, 11, true },
         // 5,000,000 × 1000 needs more than 32 bits; the quotient does not
-        { "negative power as two's complement", "GPP0", "200", "  0  0  1000  -1  1", 5000,
-          0xFFFFFFFFu, true },
         { "wide product", "GPP0", "1000", "  0  0  5000000  1  1", 5000000, 1, true },
     };
     for (const Case& c : cases) {
@@ -194,6 +192,12 @@ TEST(ScanRSC, Errors)
         { "frequency 0", price("GPP0", "0"), 3, "a processor frequency of 0 is not allowed." },
         // not read as its two's complement, which would make every task almost free
         { "negative frequency", price("GPP0", "-200"), 3, "a processor frequency of -200 is not allowed." },
+        // -1000 at 1000 MHz was stored as 4294966296 cycles and the run completed
+        { "negative execution figure", price("GPP0", "1000") + "  0  0  1000  12  1\n  1  0  -1000  12  1\n", 6,
+          "an execution figure of -1000 is not allowed." },
+        { "negative execution figure, ASIC", price("ASIC0") + "  0  -1  12  1\n", 5,
+          "an execution figure of -1 is not allowed." },
+        { "negative power", price("GPP0") + "  0  0  1000  -5  1\n", 5, "a dynamic power of -5 is not allowed." },
         { "no price line", "@GPP0 {\n# type\n  0  0  1000  12  1\n", 3,
           "a type row needs a price line with the frequency before it." },
         { "decimal point", price("GPP0") + "  0  0  2.5  12  1\n", 5,

@@ -178,9 +178,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Input files that the readers refuse as a whole: the run ends before the
 // model is built, where it used to run on (a graph that never completes, a
-// negative frequency read as a huge one, so that no task takes any time, or
-// a row that does not begin with a blank dropped, so that every later edge
-// type takes its neighbour's words).
+// negative frequency read as a huge one, so that no task takes any time, a
+// negative execution figure read as a huge one, or a row that does not begin
+// with a blank dropped, so that every later edge type takes its neighbour's
+// words).
 INSTANTIATE_TEST_SUITE_P(
     InputFiles, CommandLineFault,
     ::testing::Values(
@@ -199,6 +200,13 @@ INSTANTIATE_TEST_SUITE_P(
                    "\n*** Parser Error: neg.rsc, line 3: a processor frequency of -200 is not "
                    "allowed.\n",
                    { { "neg.rsc", "@GPP0 {\n#price\n  0  0  -200\n# type\n  0  0  1000  12  1\n}\n" } } },
+        // read as about 4.29 billion cycles: the run completed with "0 s MISS"
+        FaultCase{ "NegativeExecutionFigure",
+                   { "-app", "mp3.tg", "-rsc", "neg.rsc", "-cmm", "comm.cmm", "-prt", "arch.prt",
+                     "ocp.params", "2", "1000" },
+                   "\n*** Parser Error: neg.rsc, line 5: an execution figure of -1000 is not "
+                   "allowed.\n",
+                   { { "neg.rsc", "@GPP0 {\n#price\n  0  0  1000\n# type\n  0  0  -1000  12  1\n}\n" } } },
         // "0 8" was dropped and the later rows moved up one edge type each
         FaultCase{ "CommunicationRowFlushLeft",
                    { "-app", "mp3.tg", "-rsc", "GPP0.rsc", "-cmm", "left.cmm", "-prt", "arch.prt",
