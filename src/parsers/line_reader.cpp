@@ -47,6 +47,7 @@ bool line_reader::load(const char* path)
     path_ = path;
     text_.clear();
     pos_ = 0;
+    line_start_ = true;
     next_line_no_ = 1;
     line_no_ = 0;
     closed_ = false;
@@ -71,6 +72,21 @@ bool line_reader::load(const char* path)
 bool line_reader::next_line(line_kind& kind, std::string& text)
 {
     while (pos_ < text_.size()) {
+        if (line_start_) {
+            line_start_ = false;
+            const size_t end = text_.find('\n', pos_);
+            const size_t stop = end == std::string::npos ? text_.size() : end;
+            if (text_.find_first_not_of(" \t", pos_) >= stop) {
+                pos_ = stop;  // white space only: on to its newline
+                continue;
+            }
+            const char first = text_[pos_];
+            if (!closed_ && first != ' ' && first != '#' && first != '@' && first != '}') {
+                line_no_ = next_line_no_;
+                fail("a row begins with a blank and its fields are separated by blanks, not "
+                     "tabs; any other line begins with \"#\", \"@\" or \"}\".");
+            }
+        }
         const char c = text_[pos_++];
         bool classified = true;
         if (c == '#')
@@ -84,8 +100,10 @@ bool line_reader::next_line(line_kind& kind, std::string& text)
         else
             classified = false;
         if (!classified) {
-            if (c == '\n')
+            if (c == '\n') {
                 ++next_line_no_;
+                line_start_ = true;
+            }
             continue;
         }
         line_no_ = next_line_no_;
@@ -95,6 +113,7 @@ bool line_reader::next_line(line_kind& kind, std::string& text)
         pos_ = end == std::string::npos ? text_.size() : end + 1;
         if (end != std::string::npos)
             ++next_line_no_;
+        line_start_ = true;
         if (kind == CLOSE_LINE)
             closed_ = true;
         return true;

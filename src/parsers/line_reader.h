@@ -1,8 +1,10 @@
 // Line format shared by the resource and communication readers. A line is
 // classified by its first character: "#" comment line, "}" end of the table,
-// "@" name line, a blank a data line (until the "}" line); any other
-// character is skipped by itself and the next one classified in turn.
-// Fields of a data line are separated by blanks. Carriage returns are dropped.
+// "@" name line, a blank a data line. Until the "}" line any other first
+// character ends the run; after it, a character that classifies nothing is
+// skipped by itself and the next one classified in turn. Empty lines and
+// lines of blanks and tabs only are no lines at all. Fields of a data line
+// are separated by blanks. Carriage returns are dropped.
 #pragma once
 
 #include <cstdint>
@@ -25,7 +27,8 @@ protected:
     // Loads the file; false when it cannot be opened or read (a directory).
     bool load(const char* path);
     // The next classified line: its kind and its text after the classifying
-    // character. False at the end of the file.
+    // character (a data line's text holds more than blanks and tabs). False
+    // at the end of the file.
     bool next_line(line_kind& kind, std::string& text);
 
     // Start of field k (from 1) in line, or std::string::npos when missing.
@@ -33,11 +36,6 @@ protected:
     // Field k as a signed number; an error names missing or non-numeric
     // fields and ends the run.
     int32_t field_int(const std::string& line, uint32_t k, const char* what);
-    // Field k as field_int reads it, its two's complement for a negative value.
-    uint32_t field_value(const std::string& line, uint32_t k, const char* what)
-    {
-        return static_cast<uint32_t>(field_int(line, k, what));
-    }
 
     // Prints the error naming the file and the current line and ends the run.
     [[noreturn]] void fail(const std::string& text) const;
@@ -48,6 +46,7 @@ protected:
 private:
     std::string text_;
     size_t pos_ = 0;
+    bool line_start_ = true;  // pos_ is the first character of a line
     uint32_t next_line_no_ = 1;
     bool closed_ = false;
 };

@@ -24,7 +24,7 @@ void scanCMM::openfile(const char* currentfile)
         if (kind == COMMENT_LINE) {
             if (text.find("type") != std::string::npos)
                 table_open = true;
-        } else if (kind == DATA_LINE && table_open && text.size() >= 2) {
+        } else if (kind == DATA_LINE && table_open) {
             if (taskCount >= MAX_TYPES) {
                 std::cout << "\tAborting!! Array overflow." << std::endl;
                 vesk_error_exit();

@@ -30,7 +30,7 @@ void scanRSC::openfile(const char* currentfile)
             name_line(text);
         } else if (kind == DATA_LINE) {
             std::string row = text;
-            const bool is_row = table_open && text.size() >= 2;
+            const bool is_row = table_open;
             if (price_announced) {
                 const int32_t frequency = field_int(text, 3, "the price line");
                 if (frequency <= 0)
@@ -92,16 +92,21 @@ void scanRSC::type_row(const std::string& row)
     if (field_position(row, exec_field + 1) == std::string::npos)
         fail("a type row of " + name + " needs " + std::to_string(exec_field + 1) + " fields.");
 
-    const uint64_t figure = field_value(row, exec_field, "the type row");
-    const uint64_t cycles = figure * 1000 / freq;
+    const int32_t figure = field_int(row, exec_field, "the type row");
+    if (figure < 0)
+        fail("an execution figure of " + std::to_string(figure) + " is not allowed.");
+    const uint64_t cycles = static_cast<uint64_t>(figure) * 1000 / freq;
     if (cycles > 0xFFFFFFFFull)
         fail("the execution time of the type row does not fit in 32 bits.");
     rscDB.ExeCyc[taskCount] = static_cast<uint32_t>(cycles);
-    rscDB.DynPwr[taskCount] = field_value(row, exec_field + 1, "the type row");
+    const int32_t power = field_int(row, exec_field + 1, "the type row");
+    if (power < 0)
+        fail("a dynamic power of " + std::to_string(power) + " is not allowed.");
+    rscDB.DynPwr[taskCount] = static_cast<uint32_t>(power);
 
-    const size_t power = field_position(row, exec_field + 1);
+    const size_t power_field = field_position(row, exec_field + 1);
     bool executable = false;
-    for (size_t i = row.size(); i-- > power + 1;) {
+    for (size_t i = row.size(); i-- > power_field + 1;) {
         if (row[i] == '1' || row[i] == '0') {
             executable = row[i] == '1';
             break;

@@ -110,9 +110,6 @@ TEST(ScanRSC, RowTable)
         { "no flag, power 15", "GPP0", "200", "  0  0  1000  15", 5000, 15, false },
         { "no flag, power 10", "GPP0", "200", "  0  0  1000  10", 5000, 10, false },
         { "no flag, power 11", "GPP0", "200", "  0  0  1000  11", 5000, 11, true },
-        { "tab indent loses the first field", "GPP0", "200", "\t0  0  1000  12  1", 60, 1, false },
-        { "negative power as two's complement", "GPP0", "200", "  0  0  1000  -1  1", 5000,
-          0xFFFFFFFFu, true },
         // 5,000,000 × 1000 needs more than 32 bits; the quotient does not
         { "wide product", "GPP0", "1000", "  0  0  5000000  1  1", 5000000, 1, true },
     };
@@ -125,13 +122,15 @@ TEST(ScanRSC, RowTable)
     }
 }
 
-// Lines that are not rows: fewer than 2 characters after the first blank,
-// lines after "}", lines before the table; a file without a table has no
-// executable type; CR LF lines read like LF lines (no "200\r").
+// Lines that are not rows: lines of blanks and tabs only (also before the
+// price line), lines after "}" whatever they begin with, lines before the
+// table; a file without a table has no executable type; CR LF lines read
+// like LF lines (no "200\r").
 TEST(ScanRSC, IgnoredLinesAndCarriageReturns)
 {
-    rsc_DB_type r = read_rsc("@GPP0 {\r\n#price\r\n  0  0  200\r\n  9  9  9  9\r\n# type\r\n x\r\n \r\n"
-                             "  0  0  1000  12  1\r\n}\r\n  1  0  1000  12  1\r\n");
+    rsc_DB_type r = read_rsc("@GPP0 {\r\n#price\r\n \t \r\n\t\r\n  0  0  200\r\n  9  9  9  9\r\n"
+                             "# type\r\n \r\n\t \r\n   \r\n\r\n  0  0  1000  12  1\r\n}\r\n"
+                             "  1  0  1000  12  1\r\n1 0 1000 12 1\r\n\t1\t0\t1000\t12\t1\r\n");
     EXPECT_STREQ(r.rscName, "GPP0");
     EXPECT_EQ(r.freq, 200u);
     EXPECT_EQ(r.rscCount, 1u);
@@ -175,6 +174,8 @@ TEST(ScanRSC, HundredRows)
 TEST(ScanRSC, Errors)
 {
     const std::string UNKNOWN = "Unknow resource type. The resource parser cannot procced!! Aborting!!\n";
+    const std::string NO_ROW = "a row begins with a blank and its fields are separated by blanks, not tabs; "
+                               "any other line begins with \"#\", \"@\" or \"}\".";
     struct Case {
         const char* what;
         std::string text;
@@ -191,6 +192,12 @@ TEST(ScanRSC, Errors)
         { "frequency 0", price("GPP0", "0"), 3, "a processor frequency of 0 is not allowed." },
         // not read as its two's complement, which would make every task almost free
         { "negative frequency", price("GPP0", "-200"), 3, "a processor frequency of -200 is not allowed." },
+        // -1000 at 1000 MHz was stored as 4294966296 cycles and the run completed
+        { "negative execution figure", price("GPP0", "1000") + "  0  0  1000  12  1\n  1  0  -1000  12  1\n", 6,
+          "an execution figure of -1000 is not allowed." },
+        { "negative execution figure, ASIC", price("ASIC0") + "  0  -1  12  1\n", 5,
+          "an execution figure of -1 is not allowed." },
+        { "negative power", price("GPP0") + "  0  0  1000  -5  1\n", 5, "a dynamic power of -5 is not allowed." },
         { "no price line", "@GPP0 {\n# type\n  0  0  1000  12  1\n", 3,
           "a type row needs a price line with the frequency before it." },
         { "decimal point", price("GPP0") + "  0  0  2.5  12  1\n", 5,
@@ -201,6 +208,16 @@ TEST(ScanRSC, Errors)
           "the execution time of the type row does not fit in 32 bits." },
         { "name of 50 chars", "@" + std::string(50, 'G') + " {\n", 1,
           "the resource name " + std::string(50, 'G') + " is longer than 49 characters." },
+        // flush left or tab-indented rows were read from their first blank on
+        // (shifted) or, without a blank, dropped
+        { "flush-left row, one blank", price("GPP0") + "  0  0  1000  12  1\n1 0 2500 20 1\n", 6, NO_ROW },
+        { "flush-left row, two blanks", price("GPP0") + "1  0  2500  20  1\n", 5, NO_ROW },
+        { "tab-indented row", price("GPP0") + "\t1  0  2500  20  1\n", 5, NO_ROW },
+        { "tab-separated row", price("GPP0") + "\t1\t0\t2500\t20\t1\n", 5, NO_ROW },
+        { "flush-left line before the table", "@GPP0 {\nprice\n", 2, NO_ROW },
+        { "byte 3 at the start of a line", price("GPP0") + "\x03\n", 5, NO_ROW },
+        // one character after the blank was no row and was dropped
+        { "row of one character", price("GPP0") + " 5\n", 5, "a type row of GPP0 needs 4 fields." },
     };
     for (const Case& c : cases) {
         TempDir dir;
@@ -211,15 +228,15 @@ TEST(ScanRSC, Errors)
 }
 
 // Unlike the configuration and task-graph readers, these readers do not end
-// a file at a byte of value 3: at the start of a line it is skipped like any
-// other character, and the rows after it are read.
+// a file at a byte of value 3: in a comment it is text like any other, and
+// the rows after it are read.
 TEST(ScanRSC, ByteThreeDoesNotEndTheFile)
 {
-    const rsc_DB_type r = read_rsc(price("GPP0") + "\x03\n  0  0  1000  12  1\n}\n");
+    const rsc_DB_type r = read_rsc(price("GPP0") + "#\x03\n  0  0  1000  12  1\n}\n");
     EXPECT_EQ(r.rscCount, 1u);
     EXPECT_EQ(r.ExeCyc[0], 5000u);
     TempDir dir;
-    dir.write("c.cmm", "# type\n\x03\n  0  4\n");
+    dir.write("c.cmm", "# type\n#\x03\n  0  4\n");
     scanCMM reader;
     reader.openfile(dir.file("c.cmm").c_str());
     EXPECT_EQ(reader.getDataDB(0).cmmCount, 1u);
@@ -270,11 +287,12 @@ TEST(ScanRSC, DirectoryCannotBeOpened)
     EXPECT_EQ(r.out, "\n*** Parser Error: couldn't open " + dir.path() + " for reading.\n");
 }
 
-// The communication example: the second field of each row after "type".
+// The communication example: the second field of each row after "type";
+// lines of blanks and tabs only and lines after "}" are no rows.
 TEST(ScanCMM, WorkedExample)
 {
     TempDir dir;
-    dir.write("c.cmm", "@COMM {\n  5  5\n# type  words\n  0  4\r\n  1  16\n x\n}\n  2  8\n");
+    dir.write("c.cmm", "@COMM {\n  5  5\n# type  words\n  0  4\r\n \t\n  1  16\n\t \n}\n  2  8\n0 8\n");
     scanCMM reader;
     reader.openfile(dir.file("c.cmm").c_str());
     const cmm_DB_type c = reader.getDataDB(0);
@@ -285,13 +303,27 @@ TEST(ScanCMM, WorkedExample)
     EXPECT_EQ(c.cmmCyc[2], 0u);
 }
 
-// Communication errors: the 101st row, a row of one field, a missing file,
-// an index beyond the files read; exit status 1.
+// Communication errors: the 101st row, a row of one field, rows that do not
+// begin with a blank, a missing file, an index beyond the files read; exit
+// status 1.
 TEST(ScanCMM, Errors)
 {
     std::string rows;
     for (int i = 0; i < 100; ++i)
         rows += "  0  4\n";
+    // reads "@COMM {", "# type" and then the given lines
+    const auto cmm = [](std::string lines) {
+        return [lines](const TempDir& d) {
+            d.write("c.cmm", "@COMM {\n# type\n" + lines + "}\n");
+            scanCMM reader;
+            reader.openfile(d.file("c.cmm").c_str());
+        };
+    };
+    const auto no_row = [](int line) {
+        return "\n*** Parser Error: DIR/c.cmm, line " + std::to_string(line) +
+               ": a row begins with a blank and its fields are separated by blanks, not tabs; any "
+               "other line begins with \"#\", \"@\" or \"}\".\n";
+    };
     struct Case {
         const char* what;
         std::function<void(const TempDir&)> body;
@@ -319,6 +351,14 @@ TEST(ScanCMM, Errors)
               reader.openfile(d.file("c.cmm").c_str());
           },
           "\n*** Parser Error: DIR/c.cmm, line 3: a word count of -5 is not allowed.\n" },
+        // "0 4" was dropped and every later row moved up one edge type
+        { "flush-left row, one blank", cmm("0 4\n  1  16\n"), no_row(3) },
+        { "flush-left row, two blanks", cmm("0  4\n"), no_row(3) },
+        { "tab-indented row", cmm("\t0  4\n"), no_row(3) },
+        { "tab-separated row", cmm("\t0\t4\n"), no_row(3) },
+        // one character after the blank was no row and was dropped
+        { "row of one character", cmm(" 5\n  1  16\n"),
+          "\n*** Parser Error: DIR/c.cmm, line 3: the communication row has no field 2.\n" },
         { "missing file",
           [](const TempDir&) {
               scanCMM reader;

@@ -177,8 +177,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
 
 // Input files that the readers refuse as a whole: the run ends before the
-// model is built, where it used to run on (a graph that never completes, or
-// a negative frequency read as a huge one, so that no task takes any time).
+// model is built, where it used to run on (a graph that never completes, a
+// negative frequency read as a huge one, so that no task takes any time, a
+// negative execution figure read as a huge one, or a row that does not begin
+// with a blank dropped, so that every later edge type takes its neighbour's
+// words).
 INSTANTIATE_TEST_SUITE_P(
     InputFiles, CommandLineFault,
     ::testing::Values(
@@ -196,7 +199,21 @@ INSTANTIATE_TEST_SUITE_P(
                      "ocp.params", "2", "1000" },
                    "\n*** Parser Error: neg.rsc, line 3: a processor frequency of -200 is not "
                    "allowed.\n",
-                   { { "neg.rsc", "@GPP0 {\n#price\n  0  0  -200\n# type\n  0  0  1000  12  1\n}\n" } } }),
+                   { { "neg.rsc", "@GPP0 {\n#price\n  0  0  -200\n# type\n  0  0  1000  12  1\n}\n" } } },
+        // read as about 4.29 billion cycles: the run completed with "0 s MISS"
+        FaultCase{ "NegativeExecutionFigure",
+                   { "-app", "mp3.tg", "-rsc", "neg.rsc", "-cmm", "comm.cmm", "-prt", "arch.prt",
+                     "ocp.params", "2", "1000" },
+                   "\n*** Parser Error: neg.rsc, line 5: an execution figure of -1000 is not "
+                   "allowed.\n",
+                   { { "neg.rsc", "@GPP0 {\n#price\n  0  0  1000\n# type\n  0  0  -1000  12  1\n}\n" } } },
+        // "0 8" was dropped and the later rows moved up one edge type each
+        FaultCase{ "CommunicationRowFlushLeft",
+                   { "-app", "mp3.tg", "-rsc", "GPP0.rsc", "-cmm", "left.cmm", "-prt", "arch.prt",
+                     "ocp.params", "2", "1000" },
+                   "\n*** Parser Error: left.cmm, line 3: a row begins with a blank and its fields are "
+                   "separated by blanks, not tabs; any other line begins with \"#\", \"@\" or \"}\".\n",
+                   { { "left.cmm", "@COMM {\n# type  words\n0 8\n  1  4\n  2  16\n  3  2\n}\n" } } }),
     [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
 
 // A bare call prints the banner and the help text and ends with status 1.
