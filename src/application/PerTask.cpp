@@ -355,11 +355,15 @@ void PerTask::command(message_type* msg)
         }
         break;
     case RESUME:
+        // A job that has not run a cycle starts on this instant: a PAUSE on
+        // it takes its tx words back as after a RUN.
         if (performance_mon) {
             performance_mon->pe_busy(pe, pincode);
             if (tx_withdrawn)
                 performance_mon->update_data_memory(1, tx_datamem, pe);
         }
+        if (tx_withdrawn)
+            run_time = sc_core::sc_time_stamp();
         tx_withdrawn = false;
         new_state = s_running;
         break;

@@ -133,7 +133,7 @@ public:
     unsigned stepper_index;      // the task's place in the stepper's order
     uint64_t stepped_edge;       // the counters hold the values after this edge's step
     uint64_t wake_edge;          // the edge of the stepper's wake-up for the task
-    sc_core::sc_time run_time;   // when the current job was last given RUN
+    sc_core::sc_time run_time;   // when the current job was started: its RUN, or a RESUME before it ran
     bool tx_withdrawn;           // its tx words were taken back by a PAUSE on that instant
     bool screen_dump;
     std::ostream* logFile;       // the application log, may be empty

@@ -4,6 +4,7 @@
 #include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <systemc>
@@ -467,8 +468,8 @@ TEST(PerTask, PerformanceBookFollowsTheJob)
                      "[5 ns finished]<5 idle=1 dm=2> busy=4");
 }
 
-// Sends PAUSE to the task one delta after rising edge `pause_edge` (the
-// instant of its RUN) and RESUME on the falling edge after `resume_edge`.
+// Sends PAUSE to the task one delta after rising edge 0 (the instant of its
+// RUN).
 class same_instant_pauser : public sc_core::sc_module {
 public:
     sc_core::sc_in<bool> clock;
@@ -502,37 +503,84 @@ private:
     bool waited = false;
 };
 
-// A job paused on the instant it was started has not run: it goes back to
-// ready (state 1, not preempted 3) and its tx words (5) are taken back,
-// then booked again by the RESUME on the falling edge after edge 2. The job
-// of 4 cycles then counts down on edges 3-6 and ends on edge 6 (rx 3 taken:
-// 2 left).
-TEST(PerTask, JobPausedOnTheInstantOfItsRunStaysReady)
+// Commands the edge driver sends on the falling edge after a rising edge.
+struct TimedCommand {
+    unsigned edge;
+    unsigned comm;
+};
+
+// A job run and paused on the instant of edge 0 (same_instant_pauser), then
+// the commands; "<edge s=state dm=data memory>" on every falling edge before
+// the commands, then the memory profile (program memory 7).
+struct PauseBookCase {
+    const char* name;
+    std::vector<TimedCommand> commands;
+    double run_ns;
+    const char* expected;
+};
+
+void PrintTo(const PauseBookCase& c, std::ostream* os) { *os << c.name; }
+
+class PerTaskPauseBook : public ::testing::TestWithParam<PauseBookCase> {};
+
+// A job's tx words (5) are booked when it runs its first cycle; its rx words
+// (3) are taken at its end, leaving 2.
+TEST_P(PerTaskPauseBook, TxWordsFromTheFirstCycle)
 {
-    ChildResult r = run_child([] {
+    const PauseBookCase c = GetParam();
+    ChildResult r = run_child([c] {
+        std::ostringstream profile;
         TaskBench b(setup(20, 20, 0, 4, 4));
         same_instant_pauser p("pauser");
         p.clock(b.clk);
         p.task = &b.task;
         b.task.update_tx_datamem(5);
         b.task.update_rx_datamem(3);
+        b.pm.update_prg_memory(1, 7, 0);
+        b.pm.set_memFile(&profile);
         b.drv.act = [&](unsigned e) {
             std::cout << "<" << e << " s=" << int(b.task.sig_state.read()) << " dm=" << b.pm.data_memory[0]
                       << ">";
-            if (e == 2) {
+            for (const TimedCommand& t : c.commands) {
+                if (t.edge != e)
+                    continue;
                 message_type* m = new message_type{};
                 m->messageID = SCHEDULER_COMMAND;
                 m->tnum = b.task.get_pincode();
-                m->comm = RESUME;
+                m->comm = t.comm;
                 b.task.command(m);
             }
         };
-        sc_core::sc_start(7.6, SC_NS);
+        sc_core::sc_start(c.run_ns, SC_NS);
+        std::cout << "|" << profile.str();
     });
     EXPECT_EQ(r.exit_code, 0);
-    EXPECT_EQ(r.out, "[0 s ready]<0 s=1 dm=0><1 s=1 dm=0><2 s=1 dm=0><3 s=2 dm=5><4 s=2 dm=5>"
-                     "<5 s=2 dm=5>[6 ns finished]<6 s=0 dm=2><7 s=0 dm=2>");
+    EXPECT_EQ(r.out, c.expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    PauseBook, PerTaskPauseBook,
+    ::testing::Values(
+        // Paused on the instant it was started, the job has not run: it goes
+        // back to ready (state 1, not preempted 3) and its words are taken
+        // back, then booked by the RESUME after edge 2. The 4 cycles count on
+        // edges 3-6; the profile steps at 3 (first sample after the RESUME)
+        // and at 6 (end).
+        PauseBookCase{ "PausedOnTheInstantOfItsRun", { { 2, RESUME } }, 7.6,
+                       "[0 s ready]<0 s=1 dm=0><1 s=1 dm=0><2 s=1 dm=0><3 s=2 dm=5><4 s=2 dm=5>"
+                       "<5 s=2 dm=5>[6 ns finished]<6 s=0 dm=2><7 s=0 dm=2>"
+                       "|Memory Profile: Platform Architecture 0\n\nTime\tPE#0PM\tPE#0DM\tPE#0TM\n"
+                       "0\t7\t0\t7\n3\t7\t0\t7\n3\t7\t5\t12\n6\t7\t5\t12\n6\t7\t2\t9\n" },
+        // Resumed and paused again on one instant (after edge 2), the job
+        // still has not run: it stays ready and books nothing there. The
+        // RESUME after edge 4 starts it: 4 cycles on edges 5-8, the profile
+        // steps at 5 and 8 (not at 3).
+        PauseBookCase{ "ResumedAndPausedOnOneInstant", { { 2, RESUME }, { 2, PAUSE }, { 4, RESUME } }, 9.6,
+                       "[0 s ready]<0 s=1 dm=0><1 s=1 dm=0><2 s=1 dm=0><3 s=1 dm=0><4 s=1 dm=0>"
+                       "<5 s=2 dm=5><6 s=2 dm=5><7 s=2 dm=5>[8 ns finished]<8 s=0 dm=2><9 s=0 dm=2>"
+                       "|Memory Profile: Platform Architecture 0\n\nTime\tPE#0PM\tPE#0DM\tPE#0TM\n"
+                       "0\t7\t0\t7\n5\t7\t0\t7\n5\t7\t5\t12\n8\t7\t5\t12\n8\t7\t2\t9\n" }),
+    [](const ::testing::TestParamInfo<PauseBookCase>& i) { return std::string(i.param.name); });
 
 // Every accepted indication code carries its own label and the task's
 // element, pincode, period and relative deadline, type 0.
