@@ -151,7 +151,7 @@ void scanAPP::scan_line()
         if (!matched) {
             std::cout << "\n        Error(" << line_number << ") : unknown found, starting from '"
                       << ch << "'. Parsing will be terminated\n";
-            vesk_error_exit();
+            where_exit();
         }
         if (!advanced)
             ch = _nextch();
@@ -161,6 +161,13 @@ void scanAPP::scan_line()
 void scanAPP::argument_error(const std::string& text)
 {
     std::cout << "\nError(" << line_number << ") : " << text << " Parsing will be terminated\n";
+    where_exit();
+}
+
+// The Error(<line>) texts name neither the file nor what their number is.
+void scanAPP::where_exit() const
+{
+    std::cout << "*** Parser Error: Task graph " << p_app->name << ", line " << line_number << ".\n";
     vesk_error_exit();
 }
 
@@ -280,7 +287,7 @@ bool scanAPP::scan_float(float& value, decimal_type& exact)
             if (point) {
                 std::cout << "\n*** Error(" << line_number << ") : "
                           << " Decimal seperator already specified." << " Parsing will be terminated\n";
-                vesk_error_exit();
+                where_exit();
             }
             point = true;
             before_point = count;
