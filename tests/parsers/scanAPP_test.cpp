@@ -286,15 +286,27 @@ TEST(ScanAPP, StatementErrors)
           "\n*** Parser Error: Task graph APP, line 5: EDGE names task 4, which no TASK: declares.\n" },
         { "edge to an undeclared task", std::string(HEAD) + "EDGE: (0 0) --> (0 9) ETYPE: 0\n" + TASK0,
           "\n*** Parser Error: Task graph APP, line 3: EDGE names task 9, which no TASK: declares.\n" },
-        // the task named is the lowest numbered one on a cycle
+        // the task named is the lowest numbered one on a cycle, the line that
+        // of its edge to the lowest numbered successor leading back to it
         { "edge from the sink back to the source", std::string(HEAD) + TASK0 + TASK1 + TASK2 +
               "EDGE: (0 0) --> (0 1) ETYPE: 0\nEDGE: (0 1) --> (0 2) ETYPE: 0\nEDGE: (0 2) --> (0 0) ETYPE: 0\n",
-          "\n*** Parser Error: Task graph APP has a cycle of EDGEs through task 0.\n" },
+          "\n*** Parser Error: Task graph APP, line 6: a cycle of EDGEs through task 0.\n" },
         { "cycle behind the source", std::string(HEAD) + TASK0 + TASK1 + TASK2 +
               "EDGE: (0 2) --> (0 1) ETYPE: 0\nEDGE: (0 0) --> (0 1) ETYPE: 0\nEDGE: (0 1) --> (0 2) ETYPE: 0\n",
-          "\n*** Parser Error: Task graph APP has a cycle of EDGEs through task 1.\n" },
+          "\n*** Parser Error: Task graph APP, line 8: a cycle of EDGEs through task 1.\n" },
         { "edge from a task to itself", std::string(HEAD) + TASK0 + TASK1 + "EDGE: (0 1) --> (0 1) ETYPE: 0\n",
-          "\n*** Parser Error: Task graph APP has a cycle of EDGEs through task 1.\n" },
+          "\n*** Parser Error: Task graph APP, line 5: a cycle of EDGEs through task 1.\n" },
+        // three cycles (0-1-0, 0-2-0, 2-2), their lines in one order and in
+        // the reverse: both name 0 --> 1 on line 8, which is neither the first
+        // edge of the file nor the first on a cycle in either order
+        { "three cycles", std::string(HEAD) + TASK0 + TASK1 + TASK2 +
+              "EDGE: (0 2) --> (0 0) ETYPE: 0\nEDGE: (0 1) --> (0 0) ETYPE: 0\nEDGE: (0 0) --> (0 1) ETYPE: 0\n"
+              "EDGE: (0 0) --> (0 2) ETYPE: 0\nEDGE: (0 2) --> (0 2) ETYPE: 0\n",
+          "\n*** Parser Error: Task graph APP, line 8: a cycle of EDGEs through task 0.\n" },
+        { "three cycles, lines reversed", std::string(HEAD) + TASK0 + TASK1 + TASK2 +
+              "EDGE: (0 2) --> (0 2) ETYPE: 0\nEDGE: (0 0) --> (0 2) ETYPE: 0\nEDGE: (0 0) --> (0 1) ETYPE: 0\n"
+              "EDGE: (0 1) --> (0 0) ETYPE: 0\nEDGE: (0 2) --> (0 0) ETYPE: 0\n",
+          "\n*** Parser Error: Task graph APP, line 8: a cycle of EDGEs through task 0.\n" },
     };
     for (const Case& c : cases) {
         TempDir dir;

@@ -185,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{ "TaskGraphWithCycle",
                    { "-app", "cyc.tg", "-rsc", "GPP0.rsc", "-cmm", "comm.cmm", "-prt", "arch.prt",
                      "ocp.params", "2", "1000" },
-                   "\n*** Parser Error: Task graph cyc.tg has a cycle of EDGEs through task 0.\n",
+                   "\n*** Parser Error: Task graph cyc.tg, line 5: a cycle of EDGEs through task 0.\n",
                    { { "cyc.tg", "HYPERPERIOD 0.1\nTOLERABLE_TIMING_PENALTY 1.5\n"
                                  "TASK: (0 0) TTYPE: 0 EPST: 0 DTYPE: HARD DEADLINE: 0.1\n"
                                  "TASK: (0 1) TTYPE: 1 EPST: 0 DTYPE: HARD DEADLINE: 0.1\n"
