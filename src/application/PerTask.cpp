@@ -463,7 +463,7 @@ message_type* PerTask::sendResourceInfo(unsigned resource_id, unsigned action)
 // A task may send any number of writes, at most one read request among
 // them, and a response only as its single transfer.
 void PerTask::push_soc_comm_nfo(unsigned taskID_, unsigned appID_, unsigned addrLO_, unsigned addrHI_,
-                                unsigned size_, unsigned type_)
+                                unsigned size_, unsigned type_, const char* graph_, unsigned etype_)
 {
     soc.push_back(soc_comm_nfo_type{ taskID_, appID_, addrLO_, addrHI_, size_, type_ });
     soc_transfer_enable = true;
@@ -475,6 +475,8 @@ void PerTask::push_soc_comm_nfo(unsigned taskID_, unsigned appID_, unsigned addr
                   << " Preceeding task ID: " << taskID << "\n"
                   << " Suceeding  task ID: " << taskID_ << "\n"
                   << " Application ID    : " << appID << "\n";
+        if (graph_)
+            std::cout << " Task graph: " << graph_ << ", edge type: " << etype_ << "\n";
         vesk_error_exit();
     }
     if (soc.size() >= 2) {

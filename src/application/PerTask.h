@@ -58,8 +58,11 @@ public:
         soc_transfer_enable = false;
     }
     // Appends one outgoing transfer to a successor on another element.
+    // graph_ and etype_, the task-graph file and the edge type the transfer
+    // comes from, are named by the zero-size error when graph_ is given.
     void push_soc_comm_nfo(unsigned taskID_, unsigned appID_, unsigned addrLO_, unsigned addrHI_,
-                           unsigned size_, unsigned type_);
+                           unsigned size_, unsigned type_, const char* graph_ = nullptr,
+                           unsigned etype_ = 0);
     void new_resource_requirement(unsigned ID_, unsigned RRT_, unsigned CSL_);
     // The task graph has completed: a blocked task may be released again,
     // from the next edge on (a step later in this edge still finds it

@@ -223,7 +223,7 @@ void vesk_macros::task_configuration(const scanAPP& scanApp, const scanCMM& scan
                 element_address(scanPrt, (*succ)->get_pe(), lo, hi, "task_configuration");
                 const uint32_t etype = app.etype_DB[s][t];
                 const uint32_t size = etype < MAX_TYPES ? cmm.cmmCyc[etype] : 0;
-                task->push_soc_comm_nfo(s, a, lo, hi, size, 1);
+                task->push_soc_comm_nfo(s, a, lo, hi, size, 1, app.name, etype);
             }
         }
     }

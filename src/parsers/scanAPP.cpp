@@ -151,7 +151,7 @@ void scanAPP::scan_line()
         if (!matched) {
             std::cout << "\n        Error(" << line_number << ") : unknown found, starting from '"
                       << ch << "'. Parsing will be terminated\n";
-            vesk_error_exit();
+            where_exit();
         }
         if (!advanced)
             ch = _nextch();
@@ -161,6 +161,13 @@ void scanAPP::scan_line()
 void scanAPP::argument_error(const std::string& text)
 {
     std::cout << "\nError(" << line_number << ") : " << text << " Parsing will be terminated\n";
+    where_exit();
+}
+
+// The Error(<line>) texts name neither the file nor what their number is.
+void scanAPP::where_exit() const
+{
+    std::cout << "*** Parser Error: Task graph " << p_app->name << ", line " << line_number << ".\n";
     vesk_error_exit();
 }
 
@@ -280,7 +287,7 @@ bool scanAPP::scan_float(float& value, decimal_type& exact)
             if (point) {
                 std::cout << "\n*** Error(" << line_number << ") : "
                           << " Decimal seperator already specified." << " Parsing will be terminated\n";
-                vesk_error_exit();
+                where_exit();
             }
             point = true;
             before_point = count;
@@ -365,8 +372,7 @@ void scanAPP::set_application_deadline()
 }
 
 // A TASK statement may follow the edges that name its task, so both checks
-// wait for the end of the file. The task named on a cycle is the lowest
-// numbered one that reaches itself, whatever the order of the lines.
+// wait for the end of the file.
 void scanAPP::check_edges() const
 {
     for (const edge_line& e : edges) {
@@ -388,12 +394,26 @@ void scanAPP::check_edges() const
             if (reach[p][k])
                 for (uint32_t s = 0; s < MAX_TASK_SLOTS; ++s)
                     reach[p][s] = reach[p][s] || reach[k][s];
+    // The cycle named comes from the graph alone, whatever the order of the
+    // lines: task t is the lowest numbered one on any cycle, the edge the
+    // one from t to the lowest numbered successor s that leads back to t
+    // (s = t for an edge to itself), the line the first that writes it.
     for (uint32_t t = 1; t < MAX_TASK_SLOTS; ++t) {
-        if (reach[t][t]) {
-            std::cout << "\n*** Parser Error: Task graph " << p_app->name
-                      << " has a cycle of EDGEs through task " << t - 1 << ".\n";
-            vesk_error_exit();
+        if (!reach[t][t])
+            continue;
+        uint32_t s = t;  // a successor below t would be on a cycle too
+        while (p_app->dependency_DB[s][t] == 0 || !reach[s][t])
+            ++s;
+        uint32_t line = 0;
+        for (const edge_line& e : edges) {
+            if (e.prec == t && e.succ == s) {
+                line = e.line;
+                break;
+            }
         }
+        std::cout << "\n*** Parser Error: Task graph " << p_app->name << ", line " << line
+                  << ": a cycle of EDGEs through task " << t - 1 << ".\n";
+        vesk_error_exit();
     }
 }
 

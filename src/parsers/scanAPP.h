@@ -41,6 +41,9 @@ private:
     // its start; checked once the whole file has been read.
     void check_edges() const;
     [[noreturn]] void argument_error(const std::string& text);
+    // After an Error(<line>) text: the line naming the file and the line,
+    // then the end of the run.
+    [[noreturn]] void where_exit() const;
 
     bool declared_hyperperiod = false;
     bool declared_timing_penalty = false;

@@ -671,6 +671,14 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    "\n*** Error in PerTask::push_soc_comm_nfo() :  Zero data transfer size is not allowed for a task"
                    " having inter-dependency.\n Preceeding task ID: 2\n Suceeding  task ID: 7\n Application ID    : 1\n" },
+        // the set-up names the task-graph file and the edge type on a line of their own
+        ErrorCase{ "ZeroSizeNamesGraphAndEdgeType", [] {
+                       PerTask t("T2_1", 1, 2, 1, 10, 10, 0, nullptr, false, nullptr);
+                       t.push_soc_comm_nfo(7, 1, 0, 0xFFFF, 0, 1, "mp3.tg", 5);
+                   },
+                   "\n*** Error in PerTask::push_soc_comm_nfo() :  Zero data transfer size is not allowed for a task"
+                   " having inter-dependency.\n Preceeding task ID: 2\n Suceeding  task ID: 7\n Application ID    : 1\n"
+                   " Task graph: mp3.tg, edge type: 5\n" },
         ErrorCase{ "SecondReadRequest", [] { push_all({ 1, 2, 1, 2 }); },
                    "\n*** ERROR in PerTask::push_soc_comm_nfo() :  Only one read request is allowed for a task"
                    " with multiple inter-dependencies.\n" },

@@ -14,15 +14,29 @@ const char* const TASK1 = "TASK: (0 1) TTYPE: 0 EPST: 0 DTYPE: NON DEADLINE: 80\
 const char* const TASK2 = "TASK: (0 2) TTYPE: 0 EPST: 0 DTYPE: NON DEADLINE: 80\n";
 const char* const TERMINATED = " Parsing will be terminated\n";
 
+// The line naming the file (APP) and the line after every Error(<line>) text.
+std::string where(uint32_t line)
+{
+    return "*** Parser Error: Task graph APP, line " + std::to_string(line) + ".\n";
+}
+
 std::string arg_error(uint32_t line, const std::string& text)
 {
-    return "\nError(" + std::to_string(line) + ") : " + text + TERMINATED;
+    return "\nError(" + std::to_string(line) + ") : " + text + TERMINATED + where(line);
 }
 
 std::string unknown(uint32_t line, const std::string& c)
 {
     return "\n        Error(" + std::to_string(line) + ") : unknown found, starting from '" + c +
-           "'. Parsing will be terminated\n";
+           "'. Parsing will be terminated\n" + where(line);
+}
+
+// Every APP of an expected text replaced by the path.
+std::string with_path(std::string text, const std::string& path)
+{
+    for (size_t at = text.find("APP"); at != std::string::npos; at = text.find("APP", at + path.size()))
+        text.replace(at, 3, path);
+    return text;
 }
 
 } // namespace
@@ -197,7 +211,7 @@ TEST(ScanAPP, ArgumentErrors)
         { "DEADLINE 9 digits", T + "123456789\n",
           arg_error(3, " Unknown found or value out of range for DEADLINE.") },
         { "DEADLINE 1.2.3", T + "1.2.3\n",
-          "\n*** Error(3) :  Decimal seperator already specified." + std::string(TERMINATED) },
+          "\n*** Error(3) :  Decimal seperator already specified." + std::string(TERMINATED) + where(3) },
         { "prec taskID 1", "EDGE: (123456789 0) --> (0 1) ETYPE: 1\n",
           arg_error(3, " Unknown found or value out of range for PRECEEDING EDGE taskID 1.") },
         { "prec task 74", "EDGE: (0 74) --> (0 1) ETYPE: 1\n",
@@ -219,22 +233,20 @@ TEST(ScanAPP, ArgumentErrors)
             reader.scan(dir.file("app.tg").c_str());
             std::cout << "read";
         });
-        std::string expected = c.out;
-        const size_t at = expected.find("APP");
-        if (at != std::string::npos)
-            expected.replace(at, 3, dir.file("app.tg"));
         EXPECT_EQ(r.exit_code, 1) << c.what;
-        EXPECT_EQ(r.out, expected) << c.what;
+        EXPECT_EQ(r.out, with_path(c.out, dir.file("app.tg"))) << c.what;
     }
 }
 
-// Statements that match no pattern, and errors of the first two statements.
+// Statements that match no pattern, errors of the first two statements and
+// of the edges as a whole.
 TEST(ScanAPP, StatementErrors)
 {
     struct Case {
         const char* what;
         std::string text;
         std::string out;
+        std::string first = {};  // a file read before, when not empty
     } cases[] = {
         { "no blank after TASK:", std::string(HEAD) + "TASK:(0 0) TTYPE: 2 EPST: 0 DTYPE: HARD DEADLINE: 1\n",
           unknown(3, "0") },
@@ -247,6 +259,9 @@ TEST(ScanAPP, StatementErrors)
         { "NONE", std::string(HEAD) + "TASK: (0 0) TTYPE: 2 EPST: 0 DTYPE: NONE DEADLINE: 1\n",
           unknown(3, "E") },
         { "unknown word", "HYPERPERIOD 1\n\n  foo\n", unknown(3, "F") },
+        // the file named is the second one, its lines counted from 1 again
+        { "unknown word in the second file", "HYPERPERIOD 1\nUNKNOWN\n", unknown(2, "U"),
+          std::string(HEAD) + TASK0 + TASK1 },
         { "HYPERPERIOD 9 digits", "HYPERPERIOD 123456789\n",
           arg_error(1, " Unknown found or value out of range for HYPERPERIOD.") },
         { "penalty 9 digits", "TOLERABLE_TIMING_PENALTY 1.23456789\n",
@@ -271,30 +286,42 @@ TEST(ScanAPP, StatementErrors)
           "\n*** Parser Error: Task graph APP, line 5: EDGE names task 4, which no TASK: declares.\n" },
         { "edge to an undeclared task", std::string(HEAD) + "EDGE: (0 0) --> (0 9) ETYPE: 0\n" + TASK0,
           "\n*** Parser Error: Task graph APP, line 3: EDGE names task 9, which no TASK: declares.\n" },
-        // the task named is the lowest numbered one on a cycle
+        // the task named is the lowest numbered one on a cycle, the line that
+        // of its edge to the lowest numbered successor leading back to it
         { "edge from the sink back to the source", std::string(HEAD) + TASK0 + TASK1 + TASK2 +
               "EDGE: (0 0) --> (0 1) ETYPE: 0\nEDGE: (0 1) --> (0 2) ETYPE: 0\nEDGE: (0 2) --> (0 0) ETYPE: 0\n",
-          "\n*** Parser Error: Task graph APP has a cycle of EDGEs through task 0.\n" },
+          "\n*** Parser Error: Task graph APP, line 6: a cycle of EDGEs through task 0.\n" },
         { "cycle behind the source", std::string(HEAD) + TASK0 + TASK1 + TASK2 +
               "EDGE: (0 2) --> (0 1) ETYPE: 0\nEDGE: (0 0) --> (0 1) ETYPE: 0\nEDGE: (0 1) --> (0 2) ETYPE: 0\n",
-          "\n*** Parser Error: Task graph APP has a cycle of EDGEs through task 1.\n" },
+          "\n*** Parser Error: Task graph APP, line 8: a cycle of EDGEs through task 1.\n" },
         { "edge from a task to itself", std::string(HEAD) + TASK0 + TASK1 + "EDGE: (0 1) --> (0 1) ETYPE: 0\n",
-          "\n*** Parser Error: Task graph APP has a cycle of EDGEs through task 1.\n" },
+          "\n*** Parser Error: Task graph APP, line 5: a cycle of EDGEs through task 1.\n" },
+        // three cycles (0-1-0, 0-2-0, 2-2), their lines in one order and in
+        // the reverse: both name 0 --> 1 on line 8, which is neither the first
+        // edge of the file nor the first on a cycle in either order
+        { "three cycles", std::string(HEAD) + TASK0 + TASK1 + TASK2 +
+              "EDGE: (0 2) --> (0 0) ETYPE: 0\nEDGE: (0 1) --> (0 0) ETYPE: 0\nEDGE: (0 0) --> (0 1) ETYPE: 0\n"
+              "EDGE: (0 0) --> (0 2) ETYPE: 0\nEDGE: (0 2) --> (0 2) ETYPE: 0\n",
+          "\n*** Parser Error: Task graph APP, line 8: a cycle of EDGEs through task 0.\n" },
+        { "three cycles, lines reversed", std::string(HEAD) + TASK0 + TASK1 + TASK2 +
+              "EDGE: (0 2) --> (0 2) ETYPE: 0\nEDGE: (0 0) --> (0 2) ETYPE: 0\nEDGE: (0 0) --> (0 1) ETYPE: 0\n"
+              "EDGE: (0 1) --> (0 0) ETYPE: 0\nEDGE: (0 2) --> (0 0) ETYPE: 0\n",
+          "\n*** Parser Error: Task graph APP, line 8: a cycle of EDGEs through task 0.\n" },
     };
     for (const Case& c : cases) {
         TempDir dir;
         ChildResult r = run_child([&] {
-            dir.write("app.tg", c.text);
             scanAPP reader;
+            if (!c.first.empty()) {
+                dir.write("first.tg", c.first);
+                reader.scan(dir.file("first.tg").c_str());
+            }
+            dir.write("app.tg", c.text);
             reader.scan(dir.file("app.tg").c_str());
             std::cout << "read";
         });
-        std::string expected = c.out;
-        const size_t at = expected.find("APP");
-        if (at != std::string::npos)
-            expected.replace(at, 3, dir.file("app.tg"));
         EXPECT_EQ(r.exit_code, 1) << c.what;
-        EXPECT_EQ(r.out, expected) << c.what;
+        EXPECT_EQ(r.out, with_path(c.out, dir.file("app.tg"))) << c.what;
     }
 }
 

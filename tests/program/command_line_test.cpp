@@ -188,12 +188,19 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{ "TaskGraphWithCycle",
                    { "-app", "cyc.tg", "-rsc", "GPP0.rsc", "-cmm", "comm.cmm", "-prt", "arch.prt",
                      "ocp.params", "2", "1000" },
-                   "\n*** Parser Error: Task graph cyc.tg has a cycle of EDGEs through task 0.\n",
+                   "\n*** Parser Error: Task graph cyc.tg, line 5: a cycle of EDGEs through task 0.\n",
                    { { "cyc.tg", "HYPERPERIOD 0.1\nTOLERABLE_TIMING_PENALTY 1.5\n"
                                  "TASK: (0 0) TTYPE: 0 EPST: 0 DTYPE: HARD DEADLINE: 0.1\n"
                                  "TASK: (0 1) TTYPE: 1 EPST: 0 DTYPE: HARD DEADLINE: 0.1\n"
                                  "EDGE: (0 0) --> (0 1) ETYPE: 1\n"
                                  "EDGE: (0 1) --> (0 0) ETYPE: 1\n" } } },
+        // the second of two task graphs is named, with the line counted in it
+        FaultCase{ "SyntaxErrorInSecondTaskGraph",
+                   { "-app", "mp3.tg", "bad.tg", "-rsc", "GPP0.rsc", "-cmm", "comm.cmm", "-prt",
+                     "arch.prt", "ocp.params", "2", "1000" },
+                   "\n        Error(2) : unknown found, starting from 'U'. Parsing will be terminated\n"
+                   "*** Parser Error: Task graph bad.tg, line 2.\n",
+                   { { "bad.tg", "HYPERPERIOD 0.1\nUNKNOWN\n" } } },
         FaultCase{ "NegativeFrequency",
                    { "-app", "mp3.tg", "-rsc", "neg.rsc", "-cmm", "comm.cmm", "-prt", "arch.prt",
                      "ocp.params", "2", "1000" },

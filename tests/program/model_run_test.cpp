@@ -442,9 +442,10 @@ TEST(ModelRun, CountZeroBuildsTheModelOnly)
 
 struct ModelFault {
     const char* name;
-    std::string from, to;   // a change of arch.prt
+    std::string from, to;   // a change of file
     Args tail;              // the command line after the configuration file; none: no -cmm file
     std::string expected;   // the output's end
+    std::string file = "arch.prt";
 };
 
 void PrintTo(const ModelFault& c, std::ostream* os)
@@ -459,12 +460,12 @@ TEST_P(ModelRunFault, EndsWithItsText)
 {
     TempDir dir;
     copy_platform(dir.path());
-    std::string prt = dir.read("arch.prt");
     const ModelFault& c = GetParam();
+    std::string text = dir.read(c.file);
     if (!c.from.empty()) {
-        ASSERT_NE(prt.find(c.from), std::string::npos);
-        prt.replace(prt.find(c.from), c.from.size(), c.to);
-        dir.write("arch.prt", prt);
+        ASSERT_NE(text.find(c.from), std::string::npos);
+        text.replace(text.find(c.from), c.from.size(), c.to);
+        dir.write(c.file, text);
     }
     const Args args = c.tail.empty() ? Args{ "-app", "mp3.tg", "gsm.tg", "-rsc", "GPP0.rsc",
                                              "ASIC0.rsc", "-cmm", "-prt", "arch.prt",
@@ -522,6 +523,14 @@ INSTANTIATE_TEST_SUITE_P(
         ModelFault{ "PartitionBeyondTheElements", "", "", { "ocp.params", "1", "1000" },
                     "has been assigned to a PE ID, which is out of range.\nPE ID : 1Valid PE ID "
                     "range: 0...0. Please correct the partitioning file.\n" },
+        // Edge type 1 carries 0 words: the first transfer set up, mp3's task 0
+        // on PE#0 to its task 1 on PE#1 (stored numbers 1 and 2), is refused,
+        // naming its file and edge type.
+        ModelFault{ "ZeroWordEdgeBetweenElements", "  1  16", "  1  0", { "ocp.params", "2", "1000" },
+                    "\n*** Error in PerTask::push_soc_comm_nfo() :  Zero data transfer size is not "
+                    "allowed for a task having inter-dependency.\n Preceeding task ID: 1\n Suceeding  "
+                    "task ID: 2\n Application ID    : 0\n Task graph: mp3.tg, edge type: 1\n",
+                    "comm.cmm" },
         ModelFault{ "MemoryProfileNotCreatable", "\"memory_profile.txt\"", "\"nodir/mem.txt\"",
                     { "ocp.params", "2", "1000" },
                     "\n*** Error in configuration file: Cannot create the output file "
