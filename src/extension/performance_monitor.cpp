@@ -46,11 +46,44 @@ char* put_memory_row(char* p, const std::string& time, const std::vector<unsigne
 
 } // namespace
 
+// Passes every character on to the log's own buffer, unbuffered, and counts
+// those it took. Every writer of the log goes through it, so a count that
+// moved since the last table line means something else was written there;
+// this holds on a pipe or a FIFO too, which have no position.
+class performance_monitor::write_counter : public std::streambuf {
+public:
+    explicit write_counter(std::streambuf* target) : target_(target) {}
+    std::streambuf* target() const { return target_; }
+    uint64_t written() const { return written_; }
+
+protected:
+    int_type overflow(int_type c) override
+    {
+        if (traits_type::eq_int_type(c, traits_type::eof()))
+            return traits_type::not_eof(c);
+        if (traits_type::eq_int_type(target_->sputc(traits_type::to_char_type(c)), traits_type::eof()))
+            return traits_type::eof();
+        ++written_;
+        return c;
+    }
+    std::streamsize xsputn(const char* s, std::streamsize n) override
+    {
+        const std::streamsize put = target_->sputn(s, n);
+        written_ += static_cast<uint64_t>(put);
+        return put;
+    }
+    int sync() override { return target_->pubsync(); }
+
+private:
+    std::streambuf* target_;
+    uint64_t written_ = 0;
+};
+
 performance_monitor::performance_monitor(sc_core::sc_module_name name_, unsigned PEcount_,
                                          unsigned AppCount_, std::ostream* logFile_,
                                          std::ostream* memFile_)
     : sc_core::sc_module(name_), clock("clock"), PEcount(PEcount_), AppCount(AppCount_),
-      Itrcount(0), logFile(logFile_), memFile(memFile_), trackDeadline(AppCount_, false),
+      Itrcount(0), logFile(nullptr), memFile(memFile_), trackDeadline(AppCount_, false),
       pe_DB(PEcount_, pe_DB_type{ true, 0.0, 0 }), iotask_DB(PEcount_, iotask_DB_type{ 0, {} }),
       prg_memory(PEcount_, 0), data_memory(PEcount_, 0), offset_time(sc_core::SC_ZERO_TIME),
       prvPlotTime(sc_core::SC_ZERO_TIME), prvPrgMem(PEcount_, 0), prvDataMem(PEcount_, 0),
@@ -62,16 +95,51 @@ performance_monitor::performance_monitor(sc_core::sc_module_name name_, unsigned
 
     if (memFile)
         write_memory_header(*memFile);
+    take_log(logFile_);
     if (logFile)
         write_utilization_header(*logFile, "PE#");
 }
 
+performance_monitor::~performance_monitor() { release_log(); }
+
+// The log's writers go through the counter from here on; the stream keeps
+// its state.
+void performance_monitor::take_log(std::ostream* log)
+{
+    logFile = log;
+    if (!logFile)
+        return;
+    log_counter = std::make_unique<write_counter>(logFile->rdbuf());
+    const std::ios_base::iostate state = logFile->rdstate();
+    logFile->rdbuf(log_counter.get());
+    logFile->clear(state);
+    table_end = 0;
+}
+
+void performance_monitor::release_log()
+{
+    if (!logFile)
+        return;
+    const std::ios_base::iostate state = logFile->rdstate();
+    logFile->rdbuf(log_counter->target());
+    logFile->clear(state);
+    log_counter.reset();
+    logFile = nullptr;
+}
+
 // Trace lines in the element log end without a line end: a table line that
-// follows anything but the table itself starts a line of its own.
+// follows anything but the table itself starts a line of its own. Only the
+// set log is counted; a table line to another stream starts where it is.
 void performance_monitor::start_table_line(std::ostream& os)
 {
-    if (os.tellp() != table_end)
+    if (&os == logFile && log_counter->written() != table_end)
         os << "\n";
+}
+
+void performance_monitor::end_table_line(std::ostream& os)
+{
+    if (&os == logFile)
+        table_end = log_counter->written();
 }
 
 void performance_monitor::write_utilization_header(std::ostream& os, const char* column)
@@ -82,7 +150,7 @@ void performance_monitor::write_utilization_header(std::ostream& os, const char*
     for (unsigned i = 0; i < PEcount; ++i)
         os << column << i << "\t";
     os << "\n";
-    table_end = os.tellp();
+    end_table_line(os);
 }
 
 void performance_monitor::write_memory_header(std::ostream& os)
@@ -97,7 +165,10 @@ void performance_monitor::write_memory_header(std::ostream& os)
 
 void performance_monitor::set_logFile(std::ostream* logFile_)
 {
-    logFile = logFile_;
+    if (logFile_ != logFile) {
+        release_log();
+        take_log(logFile_);
+    }
     if (logFile)
         write_utilization_header(*logFile, "PEU#");
 }
@@ -334,7 +405,7 @@ void performance_monitor::pe_utilization_summary(unsigned clock_period, double s
         os << "\t";
     }
     os << "\n";
-    table_end = os.tellp();
+    end_table_line(os);
 }
 
 void performance_monitor::iotask_usage_summary(unsigned, double, std::ostream*) {}

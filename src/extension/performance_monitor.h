@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <systemc>
@@ -28,7 +29,8 @@ public:
     unsigned PEcount;
     unsigned AppCount;
     unsigned Itrcount;                     // current iteration, printed in both outputs
-    std::ostream* logFile;                 // element log: utilisation table; not owned
+    std::ostream* logFile;                 // element log: utilisation table; not owned, and it
+                                           // must outlive the monitor or be set to none first
     std::ostream* memFile;                 // current memory profile; not owned
     std::vector<bool> trackDeadline;       // per application: a deadline was missed
     std::vector<pe_DB_type> pe_DB;
@@ -44,7 +46,11 @@ public:
     SC_HAS_PROCESS(performance_monitor);
     performance_monitor(sc_core::sc_module_name name_, unsigned PEcount_, unsigned AppCount_,
                         std::ostream* logFile_, std::ostream* memFile_);
+    ~performance_monitor() override;
 
+    // While a log is set, everything written to it passes the monitor's
+    // counter; another log, none or the monitor's end gives the stream its
+    // own buffer back.
     void set_logFile(std::ostream* logFile_);
     void set_memFile(std::ostream* memFile_);
     void set_offset_time(sc_core::sc_time offset_time_) { offset_time = offset_time_; }
@@ -83,6 +89,9 @@ private:
     void write_utilization_header(std::ostream& os, const char* column);
     void write_memory_header(std::ostream& os);
     void start_table_line(std::ostream& os);
+    void end_table_line(std::ostream& os);
+    void take_log(std::ostream* log);
+    void release_log();
 
     unsigned sample_phase;   // delta cycles still to wait before the sample
     uint64_t edges = 0;                   // rising edges seen
@@ -90,5 +99,9 @@ private:
     sc_dt::uint64 edge_delta = 0;         // its delta cycle
     std::vector<uint64_t> busy_counted;   // per element: samples in pe_DB's count
     std::vector<uint64_t> io_counted;     // per element: samples in iotask_DB's counts
-    std::streampos table_end = 0;   // log position after the last table line
+    // Counts every character written to the log, by any writer; sits
+    // between logFile and the log's own buffer while the log is set.
+    class write_counter;
+    std::unique_ptr<write_counter> log_counter;
+    uint64_t table_end = 0;   // characters written to the log when the last table line ended
 };

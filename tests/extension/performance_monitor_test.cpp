@@ -95,13 +95,41 @@ TEST(PerformanceMonitor, UtilisationRow)
     EXPECT_EQ(r.out, "PE Utilization:\nProfile\tPEU#0\tPEU#1\t\n0\tNA\t25\t\n");
 }
 
+// A log without a position, as a pipe or a FIFO: tellp() gives -1.
+class unpositioned_log : public std::streambuf {
+public:
+    std::string text;
+
+protected:
+    int_type overflow(int_type c) override
+    {
+        if (!traits_type::eq_int_type(c, traits_type::eof()))
+            text.push_back(traits_type::to_char_type(c));
+        return traits_type::not_eof(c);
+    }
+    std::streamsize xsputn(const char* s, std::streamsize n) override
+    {
+        text.append(s, static_cast<std::size_t>(n));
+        return n;
+    }
+};
+
+// param: the log has a position (a string stream) or none (a pipe)
+class UtilisationTableLines : public ::testing::TestWithParam<bool> {};
+
 // Trace lines in the element log begin with a line end and have none of
 // their own: a utilisation row after them starts a line of its own, a row
-// right after the header or the previous row does not.
-TEST(PerformanceMonitor, UtilisationRowStartsALineAfterTraceLines)
+// right after the header or the previous row does not, and the header at
+// the start of the log has no empty line before it, whether or not the log
+// has a position.
+TEST_P(UtilisationTableLines, RowsStartALineAfterTraceLines)
 {
-    ChildResult r = run_child([] {
-        std::ostringstream log;
+    const bool positioned = GetParam();
+    ChildResult r = run_child([positioned] {
+        std::ostringstream file;
+        unpositioned_log pipe;
+        std::ostream piped(&pipe);
+        std::ostream& log = positioned ? static_cast<std::ostream&>(file) : piped;
         Bench b(1, [](unsigned) {});
         b.pm.set_logFile(&log);
         log << "\n       0 s     PE#0: scheduler (run) -> task(1,0)";
@@ -110,13 +138,18 @@ TEST(PerformanceMonitor, UtilisationRowStartsALineAfterTraceLines)
         b.pm.pe_utilization_summary(1, 10, &log);
         log << "\n      12 ns     PE#0: task(1,0) (ready) -> scheduler ";
         b.pm.pe_utilization_summary(1, 10, &log);
-        std::cout << log.str();
+        std::cout << (positioned ? file.str() : pipe.text);
     });
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(r.out, "PE Utilization:\nProfile\tPEU#0\t\n"
                      "\n       0 s     PE#0: scheduler (run) -> task(1,0)\n0\tNA\t\n0\tNA\t\n"
                      "\n      12 ns     PE#0: task(1,0) (ready) -> scheduler \n0\tNA\t\n");
 }
+
+INSTANTIATE_TEST_SUITE_P(Logs, UtilisationTableLines, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& i) {
+                             return std::string(i.param ? "Positioned" : "Unpositioned");
+                         });
 
 // The sample sees the flag left by the last call of an edge: busy and idle
 // again within edge 1 counts nothing there; busy on edges 2 only: 1 edge of

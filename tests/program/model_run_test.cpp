@@ -2,7 +2,12 @@
 // applications mp3 and gsm): progress texts, result table, memory map and
 // output files, the user-driven run, the exploration and their faults.
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -383,6 +388,59 @@ TEST(ModelRun, MonitoredElementTracesWithScreenDump)
         EXPECT_EQ(last.rfind("0\t", 0), 0u) << log;
         EXPECT_EQ(count(last, "\t"), 3u) << log;
     }
+}
+
+// A FIFO has no position: the PE log written to one has the bytes of the
+// same run written to a regular file, the utilisation header first with no
+// empty line before it and each of the two rows on a line of its own after
+// the trace lines of its iteration. A timing penalty of 1 makes the
+// execution times fixed, so both runs are alike.
+TEST(ModelRun, PeLogOnAFifoHasTheBytesOfAFile)
+{
+    TempDir dir;
+    copy_platform(dir.path());
+    for (const char* tg : { "mp3.tg", "gsm.tg" }) {
+        std::string text = dir.read(tg);
+        text.replace(text.find("TOLERABLE_TIMING_PENALTY 1.5"), 28, "TOLERABLE_TIMING_PENALTY 1");
+        dir.write(tg, text);
+    }
+    std::string prt = dir.read("arch.prt");
+    prt.replace(prt.find("pe_screen_dump = no"), 19, "pe_screen_dump = yes");
+    dir.write("file.prt", prt);
+    prt.replace(prt.find("\"pe.log\""), 8, "\"pe.fifo\"");
+    dir.write("fifo.prt", prt);
+    auto args = [](const char* prt_file) {
+        return Args{ "-app", "mp3.tg", "gsm.tg", "-rsc", "GPP0.rsc", "ASIC0.rsc", "-cmm", "comm.cmm",
+                     "-prt", prt_file, "-itr", "2", "ocp.params", "2", "20000" };
+    };
+    ChildResult file_run = run_vesk(dir.path(), args("file.prt"));
+    ASSERT_EQ(file_run.exit_code, 0) << file_run.out;
+    const std::string log = dir.read("pe.log");
+
+    // The reading end is open before the run, and a writing end of the test's
+    // own keeps the reader from an end of file until the run is over.
+    const std::string fifo = dir.file("pe.fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const int rd = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(rd, 0);
+    const int wr = open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(wr, 0);
+    fcntl(rd, F_SETFL, fcntl(rd, F_GETFL) & ~O_NONBLOCK);
+    std::string piped;
+    std::thread reader([rd, &piped] {
+        char buf[4096];
+        for (ssize_t n; (n = read(rd, buf, sizeof buf)) > 0;)
+            piped.append(buf, static_cast<size_t>(n));
+    });
+    ChildResult fifo_run = run_vesk(dir.path(), args("fifo.prt"));
+    close(wr);
+    reader.join();
+    close(rd);
+    EXPECT_EQ(fifo_run.exit_code, 0) << fifo_run.out;
+    EXPECT_EQ(piped, log);
+    EXPECT_EQ(log.rfind("PE Utilization:\nProfile\tPEU#0\tPEU#1\t\n\n", 0), 0u) << log;
+    const std::string trace = "\n       0 s     PE#0: ";
+    EXPECT_TRUE(in_order(log, { trace, "\n0\t", trace, "\n1\t" })) << log;
 }
 
 // Only the used task slots become tasks; the "Loaded application" line

@@ -60,6 +60,7 @@ int run_framework(int argc, char* argv[])
     model.run_iterations(s, readers, macros);
 
     model.close_waveform();
+    model.release_pe_log();
     close_output_files(s);
     const process_times end = sample_process_times();
     print_run_time_report(s.Itrcount, s.skipCounter, start, end);

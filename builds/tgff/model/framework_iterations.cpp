@@ -227,6 +227,12 @@ void framework_model::close_waveform()
     }
 }
 
+void framework_model::release_pe_log()
+{
+    if (performance_mon)
+        performance_mon->set_logFile(nullptr);
+}
+
 // An application's verdict: MISS when a job missed its deadline, MET when its
 // graph completed without a miss, INCOMPLETE when it did not complete, and
 // SKIPPED for every application of an iteration that did not run.

@@ -40,6 +40,9 @@ public:
 
     // Closes the waveform file of the last iteration, if any.
     void close_waveform();
+    // Hands the PE log back before it is closed: the performance monitor
+    // counts what is written to it.
+    void release_pe_log();
 
 private:
     // The resource record of a processor type; an unknown type ends the run.
