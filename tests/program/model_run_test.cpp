@@ -15,6 +15,17 @@
 
 namespace {
 
+// Timing penalty 1 in both task graphs of the test platform: every job takes
+// its best case, so runs repeat exactly.
+void fix_execution_times(const TempDir& dir)
+{
+    for (const char* tg : { "mp3.tg", "gsm.tg" }) {
+        std::string text = dir.read(tg);
+        text.replace(text.find("TOLERABLE_TIMING_PENALTY 1.5"), 28, "TOLERABLE_TIMING_PENALTY 1");
+        dir.write(tg, text);
+    }
+}
+
 using Args = std::vector<std::string>;
 
 Args platform(const Args& tail)
@@ -288,11 +299,7 @@ TEST(ModelRun, TransfersCutByTheIterationsEndAreDropped)
 {
     TempDir dir;
     copy_platform(dir.path());
-    for (const char* tg : { "mp3.tg", "gsm.tg" }) {
-        std::string text = dir.read(tg);
-        text.replace(text.find("TOLERABLE_TIMING_PENALTY 1.5"), 28, "TOLERABLE_TIMING_PENALTY 1");
-        dir.write(tg, text);
-    }
+    fix_execution_times(dir);
     std::string gpp = dir.read("GPP0.rsc");
     gpp.replace(gpp.find("GPP0"), 4, "GPP1");
     dir.write("GPP1.rsc", gpp);
@@ -399,11 +406,7 @@ TEST(ModelRun, PeLogOnAFifoHasTheBytesOfAFile)
 {
     TempDir dir;
     copy_platform(dir.path());
-    for (const char* tg : { "mp3.tg", "gsm.tg" }) {
-        std::string text = dir.read(tg);
-        text.replace(text.find("TOLERABLE_TIMING_PENALTY 1.5"), 28, "TOLERABLE_TIMING_PENALTY 1");
-        dir.write(tg, text);
-    }
+    fix_execution_times(dir);
     std::string prt = dir.read("arch.prt");
     prt.replace(prt.find("pe_screen_dump = no"), 19, "pe_screen_dump = yes");
     dir.write("file.prt", prt);
