@@ -40,7 +40,8 @@ PerTask::PerTask(sc_core::sc_module_name name_, unsigned threadID_, unsigned tas
       per_counter(offset_), dl_counter(1), committed_sig(0), context_switch(0), priority(0), state(s_inactive),
       new_state(s_inactive), prg_memory(0), tx_datamem(0), rx_datamem(0),
       stepper_index(0), stepped_edge(0), wake_edge(task_stepper::NEVER),
-      run_time(sc_core::SC_ZERO_TIME), tx_withdrawn(false), screen_dump(screen_dump_),
+      run_time(sc_core::SC_ZERO_TIME), tx_withdrawn(false), resumed_start(false),
+      screen_dump(screen_dump_),
       logFile(logFile_), performance_mon(performance_mon_)
 {
     // the clock-edge steps: state_machine, on the edges the stepper chooses
@@ -337,18 +338,20 @@ void PerTask::command(message_type* msg)
         }
         run_time = sc_core::sc_time_stamp();
         tx_withdrawn = false;
+        resumed_start = false;
         new_state = s_running;
         break;
     case PAUSE:
         // A job paused on the instant it was started has not run a cycle:
         // it stays ready and books its tx words when it resumes, as it would
         // had the more urgent release come first in the edge.
+        // (A job resumed before it ran shows as preempted again.)
         if (comp_time != 0) {
             if (new_state == s_running && !tx_withdrawn && run_time == sc_core::sc_time_stamp()) {
                 if (performance_mon)
                     performance_mon->update_data_memory(0, tx_datamem, pe);
                 tx_withdrawn = true;
-                new_state = s_ready;
+                new_state = resumed_start ? s_preempted : s_ready;
             } else {
                 new_state = s_preempted;
             }
@@ -362,8 +365,10 @@ void PerTask::command(message_type* msg)
             if (tx_withdrawn)
                 performance_mon->update_data_memory(1, tx_datamem, pe);
         }
-        if (tx_withdrawn)
+        if (tx_withdrawn) {
             run_time = sc_core::sc_time_stamp();
+            resumed_start = true;
+        }
         tx_withdrawn = false;
         new_state = s_running;
         break;

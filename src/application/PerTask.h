@@ -138,6 +138,7 @@ public:
     uint64_t wake_edge;          // the edge of the stepper's wake-up for the task
     sc_core::sc_time run_time;   // when the current job was started: its RUN, or a RESUME before it ran
     bool tx_withdrawn;           // its tx words were taken back by a PAUSE on that instant
+    bool resumed_start;          // run_time is that of a RESUME of a job that had not run
     bool screen_dump;
     std::ostream* logFile;       // the application log, may be empty
     performance_monitor* performance_mon;

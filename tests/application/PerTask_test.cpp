@@ -572,11 +572,11 @@ INSTANTIATE_TEST_SUITE_P(
                        "|Memory Profile: Platform Architecture 0\n\nTime\tPE#0PM\tPE#0DM\tPE#0TM\n"
                        "0\t7\t0\t7\n3\t7\t0\t7\n3\t7\t5\t12\n6\t7\t5\t12\n6\t7\t2\t9\n" },
         // Resumed and paused again on one instant (after edge 2), the job
-        // still has not run: it stays ready and books nothing there. The
-        // RESUME after edge 4 starts it: 4 cycles on edges 5-8, the profile
-        // steps at 5 and 8 (not at 3).
+        // still has not run: it books nothing there (it shows as preempted,
+        // state 3, as any paused RESUME). The RESUME after edge 4 starts it:
+        // 4 cycles on edges 5-8, the profile steps at 5 and 8 (not at 3).
         PauseBookCase{ "ResumedAndPausedOnOneInstant", { { 2, RESUME }, { 2, PAUSE }, { 4, RESUME } }, 9.6,
-                       "[0 s ready]<0 s=1 dm=0><1 s=1 dm=0><2 s=1 dm=0><3 s=1 dm=0><4 s=1 dm=0>"
+                       "[0 s ready]<0 s=1 dm=0><1 s=1 dm=0><2 s=1 dm=0><3 s=3 dm=0><4 s=3 dm=0>"
                        "<5 s=2 dm=5><6 s=2 dm=5><7 s=2 dm=5>[8 ns finished]<8 s=0 dm=2><9 s=0 dm=2>"
                        "|Memory Profile: Platform Architecture 0\n\nTime\tPE#0PM\tPE#0DM\tPE#0TM\n"
                        "0\t7\t0\t7\n5\t7\t0\t7\n5\t7\t5\t12\n8\t7\t5\t12\n8\t7\t2\t9\n" }),

@@ -2,7 +2,7 @@
 // under rate-monotonic scheduling) keeps preempting the I/O task of its
 // element while transfers arrive: every run completes, and in the element
 // log every piece of the I/O task's work (a RUN of it) ends with exactly
-// one "IO task finished", never while another task runs.
+// one "IO task finished".
 #include <regex>
 #include <sstream>
 #include <string>
@@ -45,9 +45,11 @@ const char* const ocp_params = "threads i:4\ndata_wdth i:32\naddr_wdth i:32\nbur
 
 // Walks the I/O task's commands and finishes of every element in the log:
 // a RUN opens a piece, PAUSE and RESUME move the running piece to the paused
-// ones and back, a finish ends the running piece. Returns the first fault,
-// or "" when every finish ended a running piece and, at the end, the open
-// pieces are the running one (if any) and the paused ones.
+// ones and back, a finish ends the running piece, or a paused one when none
+// runs (paused on the instant of its finish: the scheduler drops its entry
+// and the task that took over goes on). Returns the first fault, or "" when
+// every finish ended a piece and, at the end, the open pieces are the
+// running one (if any) and the paused ones.
 std::string piece_fault(const std::string& log)
 {
     static const std::regex run_re("PE#(\\d+): scheduler \\((fetch data from SLAVE|fetch response "
@@ -87,9 +89,12 @@ std::string piece_fault(const std::string& log)
             --p.paused;
         } else if (std::regex_search(line, m, finish_re)) {
             pieces& p = pe.at(std::stoul(m[1]));
-            if (!p.running)
-                return at + "a finish while no piece runs";
-            p.running = false;
+            if (p.running)
+                p.running = false;
+            else if (p.paused != 0)
+                --p.paused;
+            else
+                return at + "a finish while no piece is open";
             --p.open;
             ++p.finished;
         }
