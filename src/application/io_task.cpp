@@ -42,10 +42,11 @@ io_task::io_task(sc_module_name name, unsigned pe_, unsigned taskID_, unsigned n
       response_fetch(false, &fetch_response_data_preempt, &fetch_response_data_start,
                      NEXT_READ_DATA, "fetch_response_data()"),
       tx_dataQ(nullptr), tx_addrQ(nullptr), resp_dataQ(nullptr), request_pending(false),
-      finishes_due(0), generation(0)
+      request_thread(0), generation(0)
 {
     write_fetch.owed.assign(no_of_threads, 0);
     response_fetch.owed.assign(no_of_threads, 0);
+    finishes_due.reserve(4);
     SC_THREAD(start_request_tx);
     SC_THREAD(send_finish_indication);
     // rising edges come through clock_edge_waits (wait_edge()), in this order
@@ -97,16 +98,19 @@ void io_task::initialize()
         response_done.notify(SC_ZERO_TIME);
     }
     ++generation;
-    // the schedulers forget their paused pieces, and a command that a
-    // fetch has not taken yet belongs to the iteration that ends
+    // The schedulers forget their paused pieces, and a command that a fetch
+    // has not taken yet belongs to the iteration that ends; so does a run
+    // still under way, which no command of the next iteration may join.
     for (fetch_state* f : {&write_fetch, &response_fetch}) {
         f->owed.assign(no_of_threads, 0);
+        *f->preempt = false;
+        f->give_way = false;
         if (f->cmd) {
             end_command(f->cmd);
             f->cmd = nullptr;
         }
     }
-    finishes_due = 0;
+    finishes_due.clear();
 
     for (unsigned t = 0; t < no_of_threads; ++t) {
         respDataQ_DB[t] = respDataQ_DB_type{0, 0, nullptr};
@@ -159,6 +163,7 @@ void io_task::command(message_type* msg)
     case RESUME:
         if (msg->comm == RUN && type == START_REQUEST) {
             check_thread(msg->threadID, "command()");
+            request_thread = msg->threadID;
             prepare_request();
             request_pending = true;
             request_start.notify();
@@ -357,6 +362,7 @@ void io_task::start_request_tx()
         if (!request_pending)
             wait(request_start);
         request_pending = false;
+        const uint32_t thread = request_thread;
         const unsigned gen = generation;
         bool abandoned = false;
         while (!requestQ.empty()) {
@@ -382,7 +388,7 @@ void io_task::start_request_tx()
             }
         }
         if (!abandoned)
-            finish();
+            finish(START_REQUEST, thread);
     }
 }
 
@@ -459,7 +465,7 @@ void io_task::start_response_tx()
         }
         set_IOdevice_flag(NEXT_READ_REQUEST, t);
         end_command(cmd);
-        finish();
+        finish(START_RESPONSE, t);
     }
 }
 
@@ -474,16 +480,17 @@ void io_task::start_response_tx()
 // RESUME starts it again).
 void io_task::fetch_command(fetch_state& f, message_type* msg)
 {
-    const bool paused = *f.preempt;
-    *f.preempt = false;
     const uint32_t t = msg->threadID;
     if (msg->comm == RESUME && f.owed[t] != 0) {
+        // a run under way for another piece stays paused
         --f.owed[t];
         delete msg;
         pe_msg = nullptr;
-        finish();
+        finish(f.write ? WRITE_DATA_READY : READ_DATA_READY, t);
         return;
     }
+    const bool paused = *f.preempt;
+    *f.preempt = false;
     message_type* under_way = f.cmd ? f.cmd : f.run;
     if (under_way && under_way->threadID == t && paused) {
         delete msg;
@@ -646,7 +653,7 @@ void io_task::fetch(fetch_state& f)
             if (*f.preempt || f.give_way)
                 ++f.owed[t];
             else
-                finish();
+                finish(f.write ? WRITE_DATA_READY : READ_DATA_READY, t);
         }
         end_command(cmd);
     }
@@ -656,19 +663,22 @@ void io_task::fetch_write_data() { fetch(write_fetch); }
 
 void io_task::fetch_response_data() { fetch(response_fetch); }
 
-void io_task::finish()
+void io_task::finish(uint32_t type, uint32_t threadID)
 {
-    ++finishes_due;
+    finishes_due.push_back(piece_type{type, threadID});
     send_finish.notify();
 }
 
-// One "IO task finished" per finish(), however many come in one instant.
+// One "IO task finished" per finish(), however many come in one instant. It
+// names the piece (work type and thread): a piece paused on the instant of
+// its finish is then told from the others paused on the element.
 void io_task::send_finish_indication()
 {
     for (;;) {
-        while (finishes_due == 0)
+        while (finishes_due.empty())
             wait(send_finish);
-        --finishes_due;
+        const piece_type piece = finishes_due.front();
+        finishes_due.erase(finishes_due.begin());
         if (performance_mon) {
             performance_mon->iotask_state(IO_IDLE, pe);
             performance_mon->pe_idle(pe);
@@ -682,6 +692,8 @@ void io_task::send_finish_indication()
         m->messageID = TASK_INDICATION;
         m->tnum = taskID;
         m->comm = FINISHED;
+        m->type = piece.type;
+        m->threadID = piece.threadID;
         m->text = "IO task finished";
         synch->synchronize(m);
     }

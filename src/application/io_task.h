@@ -161,8 +161,13 @@ private:
     message_type* take_fetch_command(fetch_state& f);
     bool has_word(const fetch_state& f, uint32_t t) const;
     bool fetch_word(const fetch_state& f, uint32_t t, uint32_t& int_task, uint32_t& ext_task);
-    // One more "IO task finished" to send.
-    void finish();
+    // A piece of work: its work type and OCP thread.
+    struct piece_type {
+        uint32_t type;
+        uint32_t threadID;
+    };
+    // One more "IO task finished" to send, for a piece of that type and thread.
+    void finish(uint32_t type, uint32_t threadID);
 
     // Commands kept for the processes they start, from the command's arrival
     // until the process ends the work; a process finding its command already
@@ -174,10 +179,12 @@ private:
     word_queue_type* tx_dataQ;
     word_queue_type* tx_addrQ;
     word_queue_type* resp_dataQ;
-    // A RUN START_REQUEST whose requests the sending process has not taken yet.
+    // A RUN START_REQUEST whose requests the sending process has not taken
+    // yet, and its OCP thread.
     bool request_pending;
-    // Finishes not yet sent by send_finish_indication.
-    unsigned finishes_due;
+    uint32_t request_thread;
+    // Finishes not yet sent by send_finish_indication, in order.
+    std::vector<piece_type> finishes_due;
     // Counts re-initialisations; a process whose work began under an older
     // count abandons it.
     unsigned generation;

@@ -1,5 +1,7 @@
 #include "rtos/prio_sched.h"
 
+#include <algorithm>
+
 #include "rtos/monitor.h"
 
 const char prio_sched::preempt_label[] = "preempt";
@@ -91,14 +93,24 @@ bool prio_sched::io_sending() const
     return tk.tnum == IO_TASK_PINCODE && (tk.type == START_REQUEST || tk.type == START_RESPONSE);
 }
 
-bool prio_sched::drop_requeued(unsigned tnum)
+// The I/O task's finish names its piece of work (type and thread); of its
+// re-queued entries the one of that piece goes, else the first.
+bool prio_sched::drop_requeued(const message_type& finished)
 {
-    for (auto it = Q.begin(); it != Q.end(); ++it)
-        if (it->tnum == tnum && it->text == preempt_label) {
-            Q.erase(it);
-            return true;
-        }
-    return false;
+    auto requeued = [&finished](const ready_entry& e) {
+        return e.tnum == finished.tnum && e.text == preempt_label;
+    };
+    auto it = Q.end();
+    if (finished.tnum == IO_TASK_PINCODE)
+        it = std::find_if(Q.begin(), Q.end(), [&](const ready_entry& e) {
+            return requeued(e) && e.type == finished.type && e.threadID == finished.threadID;
+        });
+    if (it == Q.end())
+        it = std::find_if(Q.begin(), Q.end(), requeued);
+    if (it == Q.end())
+        return false;
+    Q.erase(it);
+    return true;
 }
 
 void prio_sched::set_queued_priority(unsigned tnum, unsigned priority)
@@ -126,7 +138,7 @@ void prio_sched::schedule(message_type* m)
         ti.tper = context_switch;
         if (ti.comm == READY) {
             Q.push_back(ready_entry{ ti, sc_core::sc_time_stamp() });
-        } else if (t.tnum != tk.tnum && drop_requeued(t.tnum)) {
+        } else if (t.tnum != tk.tnum && drop_requeued(t)) {
             // The task was paused on the edge on which its job ended (a more
             // urgent task was released first): the job is over, its
             // re-queued entry goes, and the task that took over keeps running.

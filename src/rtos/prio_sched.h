@@ -77,7 +77,7 @@ private:
     void make_idle_descriptor();
     // Removes the re-queued entry of a task that finished after being paused
     // on the same edge; false when there is none.
-    bool drop_requeued(unsigned tnum);
+    bool drop_requeued(const message_type& finished);
     // Gives the task's ready-list entry a new priority, if it has one.
     void set_queued_priority(unsigned tnum, unsigned priority);
 };

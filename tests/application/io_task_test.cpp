@@ -50,6 +50,10 @@ std::string words(const word_queue_type* q, bool hex)
     return o.str();
 }
 
+// Set by tests that tell the pieces of work apart: a finish then also
+// shows the work type and thread it names.
+bool show_pieces = false;
+
 // Records every indication as text and deletes it.
 class rec_synch : public abs_synch {
 public:
@@ -66,6 +70,8 @@ public:
               << " (" << m->text << ")";
         else
             o << "comm=" << m->comm << " tnum=0x" << std::hex << m->tnum << " (" << m->text << ")";
+        if (show_pieces && m->comm == FINISHED)
+            o << std::dec << " piece=" << m->type << "/" << m->threadID;
         note(o.str());
         delete m;
     }
@@ -975,6 +981,119 @@ INSTANTIATE_TEST_SUITE_P(
                        "8 ns dev SET_FLAG type=6 thr=1",
                        "8 ns synch comm=17 tnum=0xffffffff (IO task finished)"}}),
     [](const ::testing::TestParamInfo<SecondRunCase>& i) { return std::string(i.param.name); });
+
+// Finishes owed by write-data pieces that ended their work while paused: a
+// run whose first edge (0 s for thread 1, 2 ns for thread 2) finds its queue
+// empty and brings a PAUSE ends there (SET_FLAG) and owes its finish, which
+// names its piece (work type 4 and its thread).
+const Script owe_on_thread_1 = [](Rig& g) {
+    g.cmd(RUN, WRITE_DATA_READY, 1);
+    g.edges(1);
+    g.cmd(PAUSE, WRITE_DATA_READY, 1);
+};
+
+struct OwedCase {
+    const char* name;
+    Script steps;                      // after the notices of both threads at 0 s
+    std::vector<std::string> expected; // after their READY indications
+};
+
+void PrintTo(const OwedCase& c, std::ostream* os) { *os << c.name; }
+
+class IoTaskOwedFinish : public ::testing::TestWithParam<OwedCase> {};
+
+TEST_P(IoTaskOwedFinish, EachPieceEndsOnce)
+{
+    Script steps = GetParam().steps;
+    ChildResult r = run_rig([steps](Rig& g) {
+        show_pieces = true;
+        static word_queue_type d1, a1, d2{0, 1, 2, 3}, a2(4, 0x20704), d3, a3;
+        g.notice(READY, WRITE_DATA_READY, 1, 1, &d1, &a1);
+        g.notice(READY, WRITE_DATA_READY, 2, 4, &d2, &a2);
+        g.notice(READY, WRITE_DATA_READY, 3, 1, &d3, &a3);
+        steps(g);
+    });
+    std::vector<std::string> expected{"0 s synch READY type=4 thr=1 tper=1 tdl=1 (notice)",
+                                      "0 s synch READY type=4 thr=2 tper=1 tdl=1 (notice)",
+                                      "0 s synch READY type=4 thr=3 tper=1 tdl=1 (notice)",
+                                      "0 s dev SET_FLAG type=6 thr=1"};
+    expected.insert(expected.end(), GetParam().expected.begin(), GetParam().expected.end());
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.out, lines(expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pieces, IoTaskOwedFinish,
+    ::testing::Values(
+        // thread 1 owes; thread 2's run (RUN at 1 ns, word 0 at 2 ns) is
+        // paused at 2 ns, and thread 1's RESUME at 3 ns only sends its
+        // owed finish: thread 2's run still stops at its 3 ns sample (words
+        // left, so no SET_FLAG); its RESUME at 5 ns reads words 1..3 at
+        // 6..8 ns and ends at 9 ns
+        OwedCase{"ResumeOfAnOwingPieceLeavesAnotherPaused",
+                 [](Rig& g) {
+                     owe_on_thread_1(g);
+                     g.edges(1);
+                     g.cmd(RUN, WRITE_DATA_READY, 2);
+                     g.edges(1);
+                     g.cmd(PAUSE, WRITE_DATA_READY, 2);
+                     g.edges(1);
+                     g.cmd(RESUME, WRITE_DATA_READY, 1);
+                     g.edges(2);
+                     g.cmd(RESUME, WRITE_DATA_READY, 2);
+                 },
+                 {"3 ns synch comm=17 tnum=0xffffffff (IO task finished) piece=4/1",
+                  "9 ns synch EXT_FINISHED tnum=0x72 from=0x42 (external task finished)",
+                  "9 ns dev SET_FLAG type=6 thr=2",
+                  "9 ns synch comm=17 tnum=0xffffffff (IO task finished) piece=4/2"}},
+        // threads 1 and 3 both owe (thread 3's run: RUN at 1 ns, PAUSE at
+        // its first edge, 2 ns); both RESUMEs in one instant (3 ns) send
+        // both finishes
+        OwedCase{"TwoOwedFinishesInOneInstant",
+                 [](Rig& g) {
+                     owe_on_thread_1(g);
+                     g.edges(1);
+                     g.cmd(RUN, WRITE_DATA_READY, 3);
+                     g.edges(1);
+                     g.cmd(PAUSE, WRITE_DATA_READY, 3);
+                     g.edges(1);
+                     g.cmd(RESUME, WRITE_DATA_READY, 1);
+                     g.cmd(RESUME, WRITE_DATA_READY, 3);
+                 },
+                 {"2 ns dev SET_FLAG type=6 thr=3",
+                  "3 ns synch comm=17 tnum=0xffffffff (IO task finished) piece=4/1",
+                  "3 ns synch comm=17 tnum=0xffffffff (IO task finished) piece=4/3"}}),
+    [](const ::testing::TestParamInfo<OwedCase>& i) { return std::string(i.param.name); });
+
+// A finish owed at the end of an iteration is forgotten with the
+// scheduler's paused pieces: after initialize (at 3 ns) the RESUME of the
+// same thread starts a new run, which finds nothing on its first edge (4 ns)
+// and finishes there.
+TEST(IoTask, InitializeForgetsAnOwedFinish)
+{
+    ChildResult r = run_child([] {
+        setenv("SC_COPYRIGHT_MESSAGE", "DISABLE", 1);
+        static word_queue_type d, a;
+        Rig rig("top", [](Rig& g) {
+            g.notice(READY, WRITE_DATA_READY, 1, 1, &d, &a);
+            owe_on_thread_1(g);
+        });
+        sc_start(3, SC_NS);
+        rig.io.initialize();
+        rig.later = [](Rig& g) { g.cmd(RESUME, WRITE_DATA_READY, 1); };
+        rig.go.notify(SC_ZERO_TIME);
+        sc_start(3, SC_NS);
+        for (const std::string& l : io_log())
+            std::cout << l << "\n";
+    });
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.out, lines({
+                         "0 s synch READY type=4 thr=1 tper=1 tdl=1 (notice)",
+                         "0 s dev SET_FLAG type=6 thr=1",
+                         "4 ns dev SET_FLAG type=6 thr=1",
+                         "4 ns synch comm=17 tnum=0xffffffff (IO task finished)",
+                     }));
+}
 
 // The two fetches, each set up at 0 s with 6 words on its thread and its RUN:
 // the write fetch with package IDs 0..5 to (receiving 3, sending 5) of app 1,

@@ -355,6 +355,69 @@ INSTANTIATE_TEST_SUITE_P(
                     "[1,1]RUN(IO start response p1 cs0)|RUN(1,0 run p0 cs0)" }),
     [](const ::testing::TestParamInfo<IoWorkCase>& i) { return std::string(i.param.name); });
 
+// An allocator reply for a queued task of priority 0 does not pause the
+// I/O task sending requests either: the task starts at the I/O task's finish.
+TYPED_TEST(PrioSched, AllocatorReplyDoesNotPauseASendingIoTask)
+{
+    std::string out = run([](std::ostream& o) {
+        Bench<TypeParam> b;
+        message_type* io = fake::indication(READY, 0, 0, 1, 1, "x");
+        io->tnum = IO_TASK_PINCODE;
+        io->type = START_REQUEST;
+        b.sched.schedule(io);
+        b.sched.schedule(ready(1, 0, 0, 0));
+        message_type* u = new message_type{};
+        u->messageID = ALLOCATOR_REPLY;
+        u->tnum = make_pincode(1, 0);
+        u->comm = UPDATE_PRIORITY;
+        u->text = "Update Priority";
+        b.sched.schedule(u);
+        fake::log() << "|";
+        message_type* done = fake::indication(FINISHED, 0, 0, 0, 0, "IO task finished");
+        done->tnum = IO_TASK_PINCODE;
+        b.sched.schedule(done);
+        o << b.signals();
+    });
+    EXPECT_EQ(out, "[1,1]RUN(IO start request p1 cs0)|RUN(1,0 run p0 cs0)");
+}
+
+// The I/O task's finish of a piece paused on the instant of its finish
+// names the piece; of two paused I/O pieces the scheduler drops that one's
+// entry. A (response fetch, thread 1) runs, B (write fetch, thread 2)
+// waits; a task of priority 0 pauses A; at its finish B runs (type 4 sorts
+// first) and is paused by the next release, after A in the list; B's finish
+// then drops B's entry, not A's, and the next finish of the task resumes A
+// (appID 5 + 1).
+TYPED_TEST(PrioSched, IoFinishOfAPausedPieceDropsThatPiece)
+{
+    auto io_message = [](uint32_t comm, uint32_t type, uint32_t thread) {
+        message_type* m = fake::indication(comm, 0, 0, 1, 1, comm == READY ? "x" : "IO task finished");
+        m->tnum = IO_TASK_PINCODE;
+        m->type = type;
+        m->threadID = thread;
+        return m;
+    };
+    std::string out = run([&io_message](std::ostream& o) {
+        Bench<TypeParam> b;
+        b.sched.schedule(io_message(READY, READ_DATA_READY, 1));
+        b.sched.schedule(io_message(READY, WRITE_DATA_READY, 2));
+        b.sched.schedule(ready(1, 0, 0, 0));
+        fake::log() << "|";
+        b.sched.schedule(finished(1, 0));
+        fake::log() << "|";
+        b.sched.schedule(ready(1, 0, 0, 0));
+        fake::log() << "|";
+        b.sched.schedule(io_message(FINISHED, WRITE_DATA_READY, 2));
+        fake::log() << "|";
+        b.sched.schedule(finished(1, 0));
+        o << b.signals() << b.sched.tk.threadID << "," << b.sched.Q.size();
+    });
+    EXPECT_EQ(out, "[4294967295,6]1,0"
+                   "RUN(IO fetch response data from MASTER p1 cs0)PAUSE(IO preempt p1 cs0)"
+                   "RUN(1,0 run p0 cs0)|RUN(IO fetch data from SLAVE p1 cs0)|"
+                   "PAUSE(IO preempt p1 cs0)RUN(1,0 run p0 cs0)||RESUME(IO resume p1 cs0)");
+}
+
 // Mended same-edge race: the running job ends on the edge on which a more
 // urgent task was released and took over. The late FINISHED removes the
 // re-queued entry; the new task keeps running and no RESUME goes to the
