@@ -69,6 +69,13 @@ bool line_reader::load(const char* path)
     return true;
 }
 
+namespace {
+
+const char* const row_form = "a row begins with a blank and its fields are separated by blanks, not "
+                             "tabs; any other line begins with \"#\", \"@\" or \"}\".";
+
+} // namespace
+
 bool line_reader::next_line(line_kind& kind, std::string& text)
 {
     while (pos_ < text_.size()) {
@@ -83,8 +90,7 @@ bool line_reader::next_line(line_kind& kind, std::string& text)
             const char first = text_[pos_];
             if (!closed_ && first != ' ' && first != '#' && first != '@' && first != '}') {
                 line_no_ = next_line_no_;
-                fail("a row begins with a blank and its fields are separated by blanks, not "
-                     "tabs; any other line begins with \"#\", \"@\" or \"}\".");
+                fail(row_form);
             }
         }
         const char c = text_[pos_++];
@@ -116,6 +122,9 @@ bool line_reader::next_line(line_kind& kind, std::string& text)
         line_start_ = true;
         if (kind == CLOSE_LINE)
             closed_ = true;
+        // a tab would join two fields into one
+        if (kind == DATA_LINE && text.find('\t') != std::string::npos)
+            fail(row_form);
         return true;
     }
     return false;

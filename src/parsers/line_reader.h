@@ -1,10 +1,11 @@
 // Line format shared by the resource and communication readers. A line is
 // classified by its first character: "#" comment line, "}" end of the table,
 // "@" name line, a blank a data line. Until the "}" line any other first
-// character ends the run; after it, a character that classifies nothing is
-// skipped by itself and the next one classified in turn. Empty lines and
-// lines of blanks and tabs only are no lines at all. Fields of a data line
-// are separated by blanks. Carriage returns are dropped.
+// character ends the run, and so does a tab in a data line; after it, a
+// character that classifies nothing is skipped by itself and the next one
+// classified in turn. Empty lines and lines of blanks and tabs only are no
+// lines at all. Fields of a data line are separated by blanks. Carriage
+// returns are dropped.
 #pragma once
 
 #include <cstdint>

@@ -214,6 +214,9 @@ TEST(ScanRSC, Errors)
         { "flush-left row, two blanks", price("GPP0") + "1  0  2500  20  1\n", 5, NO_ROW },
         { "tab-indented row", price("GPP0") + "\t1  0  2500  20  1\n", 5, NO_ROW },
         { "tab-separated row", price("GPP0") + "\t1\t0\t2500\t20\t1\n", 5, NO_ROW },
+        // a tab after the first field joined two fields: the figure came from
+        // the power field and the type could not run
+        { "tab inside a row", price("GPP0") + "  1\t0  2500  20  1\n", 5, NO_ROW },
         { "flush-left line before the table", "@GPP0 {\nprice\n", 2, NO_ROW },
         { "byte 3 at the start of a line", price("GPP0") + "\x03\n", 5, NO_ROW },
         // one character after the blank was no row and was dropped
@@ -356,6 +359,7 @@ TEST(ScanCMM, Errors)
         { "flush-left row, two blanks", cmm("0  4\n"), no_row(3) },
         { "tab-indented row", cmm("\t0  4\n"), no_row(3) },
         { "tab-separated row", cmm("\t0\t4\n"), no_row(3) },
+        { "tab inside a row", cmm("  0\t4\n"), no_row(3) },
         // one character after the blank was no row and was dropped
         { "row of one character", cmm(" 5\n  1  16\n"),
           "\n*** Parser Error: DIR/c.cmm, line 3: the communication row has no field 2.\n" },
