@@ -46,10 +46,11 @@ const char* const ocp_params = "threads i:4\ndata_wdth i:32\naddr_wdth i:32\nbur
 // Walks the I/O task's commands and finishes of every element in the log:
 // a RUN opens a piece, PAUSE and RESUME move the running piece to the paused
 // ones and back, a finish ends the running piece, or a paused one when none
-// runs (paused on the instant of its finish: the scheduler drops its entry
-// and the task that took over goes on). Returns the first fault, or "" when
-// every finish ended a piece and, at the end, the open pieces are the
-// running one (if any) and the paused ones.
+// runs and the last PAUSE came on the finish's instant (the piece was paused
+// on the instant of its finish: the scheduler drops its entry and the task
+// that took over goes on). Returns the first fault, or "" when every finish
+// ended a piece and, at the end, the open pieces are the running one (if
+// any) and the paused ones.
 std::string piece_fault(const std::string& log)
 {
     static const std::regex run_re("PE#(\\d+): scheduler \\((fetch data from SLAVE|fetch response "
@@ -62,6 +63,7 @@ std::string piece_fault(const std::string& log)
         bool running = false;
         int paused = 0;
         int finished = 0;
+        std::string pause_time;   // the time field of the last PAUSE
     };
     std::vector<pieces> pe(16);
     std::istringstream in(log);
@@ -81,6 +83,7 @@ std::string piece_fault(const std::string& log)
                 return at + "a PAUSE while no piece runs";
             p.running = false;
             ++p.paused;
+            p.pause_time = line.substr(0, 10);
         } else if (std::regex_search(line, m, resume_re)) {
             pieces& p = pe.at(std::stoul(m[1]));
             if (p.running || p.paused == 0)
@@ -91,10 +94,10 @@ std::string piece_fault(const std::string& log)
             pieces& p = pe.at(std::stoul(m[1]));
             if (p.running)
                 p.running = false;
-            else if (p.paused != 0)
+            else if (p.paused != 0 && p.pause_time == line.substr(0, 10))
                 --p.paused;
             else
-                return at + "a finish while no piece is open";
+                return at + "a finish while no piece runs";
             --p.open;
             ++p.finished;
         }
@@ -111,6 +114,7 @@ std::string piece_fault(const std::string& log)
 struct PreemptionCase {
     const char* name;
     std::vector<std::pair<std::string, std::string>> files; // besides the configuration's head
+                                                            // (and ocp.params, unless given)
     std::string topology_and_partition;
     std::vector<std::string> args;
     std::string result_row;
@@ -124,9 +128,9 @@ TEST_P(IoPreemption, RunCompletesWithOneFinishPerPiece)
 {
     const PreemptionCase& c = GetParam();
     TempDir dir;
+    dir.write("ocp.params", ocp_params);
     for (const auto& f : c.files)
         dir.write(f.first, f.second);
-    dir.write("ocp.params", ocp_params);
     dir.write("arch.prt", std::string(two_traced_elements) + c.topology_and_partition);
     ChildResult r = run_vesk(dir.path(), c.args);
     EXPECT_EQ(r.exit_code, 0) << r.out.substr(r.out.size() > 2000 ? r.out.size() - 2000 : 0);
@@ -178,6 +182,35 @@ const char* const fan = "HYPERPERIOD 0.000009\nTOLERABLE_TIMING_PENALTY 1\n"
 const char* const period_zero_two = "HYPERPERIOD 0\nTOLERABLE_TIMING_PENALTY 1\n"
                                     "TASK: (0 0) TTYPE: 0 EPST: 0 DTYPE: HARD DEADLINE: 0.000029\n";
 
+// Two elements on a mesh of one node per row, OCP thread busy signals on:
+// a0 (period 15 cycles) sends 3 words from PE#1 to PE#0; a1 (period 0, two
+// tasks of 2 and 4 cycles with 1 word between them) stays on PE#0 and keeps
+// preempting its I/O task; a2 (period 40) sends 3 words from PE#0 to PE#1
+// and 2 words to each of its tasks on PE#0. Every application completes
+// within the 273 ns (a2, whose words wait behind a1's preemptions, at
+// 258 ns), all past their deadlines.
+const char* const gpp0_eight = "@GPP0 {\n#price\n  0  0  1000\n"
+                               "# type  version  exec  power  executable\n"
+                               "  0  0  2  10  1\n  1  0  4  10  1\n  2  0  2  10  1\n"
+                               "  3  0  4  10  1\n  4  0  1  10  1\n  5  0  3  10  1\n"
+                               "  6  0  2  10  1\n  7  0  3  10  1\n}\n";
+const char* const a0_tg = "HYPERPERIOD 0.000015\nTOLERABLE_TIMING_PENALTY 1\n"
+                          "TASK: (0 0) TTYPE: 0 EPST: 0 DTYPE: HARD DEADLINE: 0.000016\n"
+                          "TASK: (0 1) TTYPE: 1 EPST: 0 DTYPE: HARD DEADLINE: 0.000016\n"
+                          "EDGE: (0 0) --> (0 1) ETYPE: 2\n";
+const char* const a1_tg = "HYPERPERIOD 0\nTOLERABLE_TIMING_PENALTY 1\n"
+                          "TASK: (0 0) TTYPE: 2 EPST: 0 DTYPE: HARD DEADLINE: 0.000001\n"
+                          "TASK: (0 1) TTYPE: 3 EPST: 0 DTYPE: HARD DEADLINE: 0.000001\n"
+                          "EDGE: (0 0) --> (0 1) ETYPE: 0\n";
+const char* const a2_tg = "HYPERPERIOD 0.00004\nTOLERABLE_TIMING_PENALTY 1\n"
+                          "TASK: (0 0) TTYPE: 4 EPST: 0 DTYPE: HARD DEADLINE: 0.000039\n"
+                          "TASK: (0 1) TTYPE: 5 EPST: 0 DTYPE: HARD DEADLINE: 0.000039\n"
+                          "TASK: (0 2) TTYPE: 6 EPST: 0 DTYPE: HARD DEADLINE: 0.000039\n"
+                          "TASK: (0 3) TTYPE: 7 EPST: 0 DTYPE: HARD DEADLINE: 0.000039\n"
+                          "EDGE: (0 0) --> (0 1) ETYPE: 2\n"
+                          "EDGE: (0 0) --> (0 2) ETYPE: 1\n"
+                          "EDGE: (0 0) --> (0 3) ETYPE: 1\n";
+
 INSTANTIATE_TEST_SUITE_P(
     Platforms, IoPreemption,
     ::testing::Values(
@@ -205,7 +238,24 @@ INSTANTIATE_TEST_SUITE_P(
                         "APPLICATION {\n  NAME: \"b\"\n  TASK: 1, 1\n  TASK: 2, 0\n  TASK: 3, 0\n}\n",
                         { "-app", "z.tg", "b.tg", "-rsc", "GPP0.rsc", "-cmm", "comm.cmm", "-prt",
                           "arch.prt", "ocp.params", "2", "500" },
-                        "0\t4\tGPP0\tGPP0\t2 ns\tMET\t39 ns\tMISS\t39 ns\t0\n" }),
+                        "0\t4\tGPP0\tGPP0\t2 ns\tMET\t39 ns\tMISS\t39 ns\t0\n" },
+        PreemptionCase{ "ThreeApplicationsOnAMeshWithThreadBusy",
+                        { { "GPP0.rsc", gpp0_eight },
+                          { "comm.cmm", "@COMM {\n# type  words\n  0  1\n  1  2\n  2  3\n}\n" },
+                          { "a0.tg", a0_tg },
+                          { "a1.tg", a1_tg },
+                          { "a2.tg", a2_tg },
+                          { "ocp.params", "threads i:4\ndata_wdth i:32\nburstlength i:1\n"
+                                          "burstprecise i:1\nreqdata_together i:1\nrespaccept i:1\n"
+                                          "writeresp_enable i:0\nmthreadbusy i:1\n" } },
+                        "MODULE {\n  soc_comm_topology = 0\n  soc_allocator = 1, 1\n}\n"
+                        "APPLICATION {\n  NAME: \"a0\"\n  TASK: 1, 1\n  TASK: 2, 0\n}\n"
+                        "APPLICATION {\n  NAME: \"a1\"\n  TASK: 1, 0\n  TASK: 2, 0\n}\n"
+                        "APPLICATION {\n  NAME: \"a2\"\n  TASK: 1, 0\n  TASK: 2, 1\n  TASK: 3, 0\n"
+                        "  TASK: 4, 0\n}\n",
+                        { "-app", "a0.tg", "a1.tg", "a2.tg", "-rsc", "GPP0.rsc", "-cmm", "comm.cmm",
+                          "-prt", "arch.prt", "ocp.params", "2", "273" },
+                        "0\t8\tGPP0\tGPP0\t55 ns\tMISS\t6 ns\tMISS\t258 ns\tMISS\t258 ns\t0\n" }),
     [](const ::testing::TestParamInfo<PreemptionCase>& i) { return std::string(i.param.name); });
 
 } // namespace
