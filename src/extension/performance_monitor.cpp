@@ -106,10 +106,10 @@ performance_monitor::~performance_monitor() { release_log(); }
 // its state.
 void performance_monitor::take_log(std::ostream* log)
 {
-    logFile = log;
-    if (!logFile)
+    if (!log)
         return;
-    log_counter = std::make_unique<write_counter>(logFile->rdbuf());
+    log_counter = std::make_unique<write_counter>(log->rdbuf());
+    logFile = log;
     const std::ios_base::iostate state = logFile->rdstate();
     logFile->rdbuf(log_counter.get());
     logFile->clear(state);

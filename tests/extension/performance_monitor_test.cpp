@@ -305,10 +305,15 @@ TEST(PerformanceMonitor, DeadlineFlags)
 // Subtracting exactly the held amount leaves 0.
 TEST(PerformanceMonitor, SubtractingAllLeavesZero)
 {
-    performance_monitor pm("performance_monitor", 2, 1, nullptr, nullptr);
-    pm.update_data_memory(1, 8, 1);
-    pm.update_data_memory(0, 8, 1);
-    EXPECT_EQ(pm.data_memory[1], 0u);
+    // in a child, as every test that builds a module: a kernel elaborates once
+    ChildResult r = run_child([] {
+        performance_monitor pm("performance_monitor", 2, 1, nullptr, nullptr);
+        pm.update_data_memory(1, 8, 1);
+        pm.update_data_memory(0, 8, 1);
+        std::cout << pm.data_memory[1];
+    });
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.out, "0");
 }
 
 struct ErrorCase {
