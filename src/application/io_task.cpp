@@ -185,7 +185,7 @@ void io_task::command(message_type* msg)
                 performance_mon->iotask_state(type, pe);
                 performance_mon->pe_busy(pe);
             }
-            fetch_command(type == READ_DATA_READY ? response_fetch : write_fetch, msg);
+            fetch_command(fetch_of(type), msg);
             return;
         }
         std::cout << "\n*** Error in io_task::rx_scheduler_comm() in pe#" << pe << ":"
@@ -197,7 +197,7 @@ void io_task::command(message_type* msg)
         if (type == READ_DATA_READY || type == WRITE_DATA_READY) {
             if (performance_mon)
                 performance_mon->iotask_state(IO_IDLE, pe);
-            *(type == READ_DATA_READY ? response_fetch : write_fetch).preempt = true;
+            *fetch_of(type).preempt = true;
             delete msg;
             pe_msg = nullptr;
             return;
@@ -474,10 +474,10 @@ void io_task::start_response_tx()
 // while paused only sends the finish it owes. A paused run under way on the
 // same thread that has not seen its PAUSE yet (or a paused command not taken
 // yet) does the piece's work: clearing the pause flag was all there was to
-// do, so every piece of work ends once. Any other command starts a new run; a run
-// under way on another thread gives way at its next sample, and a command
-// not taken yet is replaced (its piece was paused before it began; its
-// RESUME starts it again).
+// do, so every piece of work ends once. Any other command starts a new run:
+// a run under way on another thread gives way at its next sample, and a
+// command not taken yet is replaced (its piece was paused before it began;
+// its RESUME starts it again).
 void io_task::fetch_command(fetch_state& f, message_type* msg)
 {
     const uint32_t t = msg->threadID;
@@ -486,7 +486,7 @@ void io_task::fetch_command(fetch_state& f, message_type* msg)
         --f.owed[t];
         delete msg;
         pe_msg = nullptr;
-        finish(f.write ? WRITE_DATA_READY : READ_DATA_READY, t);
+        finish(f.type, t);
         return;
     }
     const bool paused = *f.preempt;
@@ -653,7 +653,7 @@ void io_task::fetch(fetch_state& f)
             if (*f.preempt || f.give_way)
                 ++f.owed[t];
             else
-                finish(f.write ? WRITE_DATA_READY : READ_DATA_READY, t);
+                finish(f.type, t);
         }
         end_command(cmd);
     }

@@ -131,10 +131,12 @@ private:
     struct fetch_state {
         fetch_state(bool write_, bool* preempt_, sc_core::sc_event* start_, uint32_t next_flag_,
                     const char* where_)
-            : write(write_), preempt(preempt_), start(start_), next_flag(next_flag_), where(where_)
+            : write(write_), type(write_ ? WRITE_DATA_READY : READ_DATA_READY), preempt(preempt_),
+              start(start_), next_flag(next_flag_), where(where_)
         {
         }
         bool write;                  // the write-data fetch
+        uint32_t type;               // its work type
         bool* preempt;               // its pause flag
         sc_core::sc_event* start;    // its start event
         uint32_t next_flag;          // its SET_FLAG type
@@ -153,6 +155,11 @@ private:
         std::vector<unsigned> owed;
     };
     void fetch(fetch_state& f);
+    // The fetch of work type 4 or 5.
+    fetch_state& fetch_of(uint32_t type)
+    {
+        return type == READ_DATA_READY ? response_fetch : write_fetch;
+    }
     // A RUN or RESUME of a fetch.
     void fetch_command(fetch_state& f, message_type* msg);
     // Waits for a fetch's command (unless it is there) and the edge after it;
