@@ -252,8 +252,9 @@ struct family {
     vesk_error_exit();
 }
 
-// Iterations of an exploration that can come to their files: every iteration
-// whose number has a digit for each processing element.
+// Iterations of an exploration that can come to their files: those below
+// Itrcount whose number fits in one digit (base type_count) per processing
+// element; the first that does not ends the run before it opens a file.
 uint32_t iterations_that_run(uint32_t Itrcount, uint32_t type_count, uint32_t PEcount)
 {
     uint64_t fit = 1;
