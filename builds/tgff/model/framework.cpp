@@ -8,6 +8,7 @@
 #include "extension/vesk_macros.h"
 #include "framework_model.h"
 #include "input_readers.h"
+#include "output_files.h"
 #include "rtos/vesk_exit.h"
 #include "run_settings.h"
 #include "run_time_report.h"
@@ -54,6 +55,7 @@ int run_framework(int argc, char* argv[])
 
     input_readers readers;
     read_command_line(argc, argv, s, readers, macros);
+    check_output_files(s, readers.scanPrt, readers.scanRsc.getRscDBCount());
     read_configuration_constants(s, readers.scanPrt);
 
     model.build(s, readers, macros);
