@@ -230,6 +230,8 @@ TEST(ParserErrors, TopLevel)
         // a lone CR ends a line (the ";" was on line 1); CR LF is one line end
         { "CR line ends", "a = 1\rb = 2\r\r;", 4, "): Unknown char found (;)." },
         { "CR LF line ends", "a = 1\r\nb = 2\r\n\r\n;", 4, "): Unknown char found (;)." },
+        // only a whole byte-order mark is skipped
+        { "part of a byte-order mark", "\xEF\xBB" "a = 1", 1, "): Unknown char found (\xEF)." },
         { "constant name of 50 chars", std::string(50, 'n') + " = 1", 1,
           "): Illegal constant name declaration. A constant name must not exceed 49 chars." },
     });

@@ -249,6 +249,8 @@ TEST(ScanRSC, Errors)
         { "tab before the last field, blanks after it", price("GPP0") + "  1  0  2500  20\t1 \n", 5, NO_ROW },
         { "flush-left line before the table", "@GPP0 {\nprice\n", 2, NO_ROW },
         { "byte 3 at the start of a line", price("GPP0") + "\x03\n", 5, NO_ROW },
+        // only a whole byte-order mark is skipped
+        { "part of a byte-order mark", "\xEF\xBB@GPP0 {\n", 1, NO_ROW },
         // one character after the blank was no row and was dropped
         { "row of one character", price("GPP0") + " 5\n", 5, "a type row of GPP0 needs 4 fields." },
     };
