@@ -24,6 +24,10 @@ void vesk_macros::read_map_from_file(const std::string& filename,
                   << " Cannot open " << filename << "\n";
         vesk_error_exit();
     }
+    // a UTF-8 byte-order mark before the first name is no part of it
+    static const char bom[] = "\xEF\xBB\xBF";
+    for (int i = 0; i < 3 && in.peek() == static_cast<unsigned char>(bom[i]); ++i)
+        in.get();
     std::string name;
     std::string value;
     while (in >> name >> value)

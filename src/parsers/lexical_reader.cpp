@@ -15,6 +15,15 @@ bool lexical_reader::_open_stream(const char* filename)
         return false;
     }
     in.clear();
+    // the bytes of a byte-order mark are kept only when the mark is not whole
+    static const char BOM[] = "\xEF\xBB\xBF";
+    pending_.clear();
+    pending_pos_ = 0;
+    while (pending_.size() < 3 &&
+           in.peek() == static_cast<unsigned char>(BOM[pending_.size()]))
+        pending_ += static_cast<char>(in.get());
+    if (pending_.size() == 3)
+        pending_.clear();
     return true;
 }
 
@@ -23,24 +32,42 @@ void lexical_reader::_closefile()
     in.close();
     in.clear();
     at_end_ = false;
+    pending_.clear();
+    pending_pos_ = 0;
+}
+
+int lexical_reader::_get()
+{
+    if (pending_pos_ < pending_.size())
+        return static_cast<unsigned char>(pending_[pending_pos_++]);
+    return in.get();
+}
+
+int lexical_reader::_peek()
+{
+    if (pending_pos_ < pending_.size())
+        return static_cast<unsigned char>(pending_[pending_pos_]);
+    return in.peek();
 }
 
 char lexical_reader::_nextch()
 {
     if (at_end_)
         return END_OF_FILE;
-    for (;;) {
-        int c = in.get();
-        if (c == std::char_traits<char>::eof() || c == END_OF_FILE) {
-            at_end_ = true;
-            return END_OF_FILE;
-        }
-        if (c == '\r')
-            continue;
-        if (upper_case_ && c >= 'a' && c <= 'z')
-            c -= 'a' - 'A';
-        return static_cast<char>(c);
+    int c = _get();
+    if (c == std::char_traits<char>::eof() || c == END_OF_FILE) {
+        at_end_ = true;
+        return END_OF_FILE;
     }
+    // CR, LF and CR LF each end a line
+    if (c == '\r') {
+        if (_peek() == '\n')
+            _get();
+        c = '\n';
+    }
+    if (upper_case_ && c >= 'a' && c <= 'z')
+        c -= 'a' - 'A';
+    return static_cast<char>(c);
 }
 
 bool lexical_reader::_remove_SP_TAB()
@@ -89,12 +116,17 @@ uint32_t lexical_reader::_pow(uint32_t base, uint32_t exp)
 bool lexical_reader::_scan_number(uint32_t& value)
 {
     value = 0;
+    hex_digit_missing = false;
     bool hexadecimal = false;
     if (ch == '0') {
         ch = _nextch();
         if (ch == 'x' || ch == 'X') {
             hexadecimal = true;
             ch = _nextch();
+            if (!_hex()) {
+                hex_digit_missing = true;
+                return false;
+            }
         }
     }
     _remove_leading_zeros();
@@ -117,4 +149,13 @@ bool lexical_reader::_scan_number(uint32_t& value)
         value += v * _pow(base, count - 1 - i);
     }
     return true;
+}
+
+std::string lexical_reader::_ch_text() const
+{
+    if (ch == '\n')
+        return "end of line";
+    if (ch == END_OF_FILE)
+        return "end of file";
+    return std::string(1, ch);
 }

@@ -63,9 +63,16 @@ bool line_reader::load(const char* path)
     all << in.rdbuf();
     if (in.bad())
         return false;
-    for (char c : all.str())
-        if (c != '\r')
-            text_ += c;
+    const std::string bytes = all.str();
+    // a UTF-8 byte-order mark is no part of the text
+    size_t i = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    // CR, LF and CR LF each end a line
+    for (; i < bytes.size(); ++i) {
+        if (bytes[i] != '\r')
+            text_ += bytes[i];
+        else if (i + 1 == bytes.size() || bytes[i + 1] != '\n')
+            text_ += '\n';
+    }
     return true;
 }
 
@@ -116,6 +123,8 @@ bool line_reader::next_line(line_kind& kind, std::string& text)
         const size_t end = text_.find('\n', pos_);
         const size_t stop = end == std::string::npos ? text_.size() : end;
         text = text_.substr(pos_, stop - pos_);
+        // blanks and tabs at the end of a line are no part of it
+        text.erase(text.find_last_not_of(" \t") + 1);
         pos_ = end == std::string::npos ? text_.size() : end + 1;
         if (end != std::string::npos)
             ++next_line_no_;
@@ -151,12 +160,25 @@ int32_t line_reader::field_int(const std::string& line, uint32_t k, const char* 
     int32_t value = 0;
     if (!StringToInt(field, value))
         fail("field " + std::to_string(k) + " of " + what + " (" + field +
-             ") is not a 32-bit decimal integer.");
+             ") is not a decimal integer from -2147483648 to 2147483647.");
     return value;
 }
 
 void line_reader::fail(const std::string& text) const
 {
-    std::cout << "\n*** Parser Error: " << path_ << ", line " << line_no_ << ": " << text << "\n";
+    std::cout << "\n";
+    fail_after(text);
+}
+
+void line_reader::fail_after(const std::string& text) const
+{
+    std::cout << "*** Parser Error: " << path_ << ", line " << line_no_ << ": " << text << "\n";
     vesk_error_exit();
+}
+
+void line_reader::fail_without_table(uint32_t line)
+{
+    line_no_ = line;
+    fail("this data line is not read: the file has no table (a comment line that contains "
+         "\"type\", in lower case, starts it).");
 }

@@ -4,8 +4,9 @@
 // character ends the run, and so does a tab in a data line; after it, a
 // character that classifies nothing is skipped by itself and the next one
 // classified in turn. Empty lines and lines of blanks and tabs only are no
-// lines at all. Fields of a data line are separated by blanks. Carriage
-// returns are dropped.
+// lines at all, and blanks and tabs at the end of a line no part of it.
+// Fields of a data line are separated by blanks. CR, LF and CR LF each end a
+// line; a UTF-8 byte-order mark at the start is skipped.
 #pragma once
 
 #include <cstdint>
@@ -28,8 +29,8 @@ protected:
     // Loads the file; false when it cannot be opened or read (a directory).
     bool load(const char* path);
     // The next classified line: its kind and its text after the classifying
-    // character (a data line's text holds more than blanks and tabs). False
-    // at the end of the file.
+    // character, without blanks and tabs at its end (a data line's text holds
+    // more than blanks and tabs). False at the end of the file.
     bool next_line(line_kind& kind, std::string& text);
 
     // Start of field k (from 1) in line, or std::string::npos when missing.
@@ -40,6 +41,11 @@ protected:
 
     // Prints the error naming the file and the current line and ends the run.
     [[noreturn]] void fail(const std::string& text) const;
+    // The same as a line of its own, after a text that ended its line.
+    [[noreturn]] void fail_after(const std::string& text) const;
+    // A file whose data lines were all dropped for want of a table; line is
+    // the first of them.
+    [[noreturn]] void fail_without_table(uint32_t line);
 
     std::string path_;
     uint32_t line_no_ = 0;  // line of the last classified line

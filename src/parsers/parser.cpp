@@ -51,6 +51,16 @@ void parser::_error_head()
     std::cout << "\n*** Parsing ERROR(" << line_number;
 }
 
+bool parser::_number_error()
+{
+    _error_head();
+    if (hex_digit_missing)
+        std::cout << "): Hexadecimal digits must follow 0x.";
+    else
+        std::cout << "): Value out of range.";
+    return true;
+}
+
 // ---- top level and constants ----
 
 bool parser::scan_file(const char* filename, bool postcheck_enable)
@@ -70,7 +80,7 @@ bool parser::scan_file(const char* filename, bool postcheck_enable)
             break;
         if (!_letter()) {
             _error_head();
-            std::cout << "): Unknown char found (" << ch << ").";
+            std::cout << "): Unknown char found (" << _ch_text() << ").";
             error = true;
             break;
         }
@@ -209,11 +219,8 @@ bool parser::_scan_constant(const std::string& name)
     ch = _nextch();
     _remove_SP_TAB();
     if (_digit()) {
-        if (!_scan_number(constant.val_arg)) {
-            _error_head();
-            std::cout << "): Value out of range.";
-            return true;
-        }
+        if (!_scan_number(constant.val_arg))
+            return _number_error();
     } else if (_letter()) {
         bool b = false;
         if (!_scan_boolean(b))
@@ -251,6 +258,7 @@ bool parser::_scan_module()
 {
     module_list.emplace_back();
     module_block_type& block = module_list.back();
+    module_lines_.emplace_back();
 
     if (!_chk_region_identifier('{'))
         return true;
@@ -290,6 +298,7 @@ bool parser::_scan_module()
             if (!_scan_const_name())
                 return true;
             block.emplace_back();
+            module_lines_.back().push_back(line_number);
             module_type& entry = block.back();
             std::memset(&entry, 0, sizeof entry);
             copy_name(entry.name, name_);
@@ -312,11 +321,8 @@ bool parser::_scan_module()
             if (column == 0)
                 return name_expected();
             uint32_t value = 0;
-            if (!_scan_number(value)) {
-                _error_head();
-                std::cout << "): Value out of range.";
-                return true;
-            }
+            if (!_scan_number(value))
+                return _number_error();
             if (!check_position())
                 return true;
             block.back().arg[column - 1] = value;
@@ -358,7 +364,7 @@ bool parser::_scan_module()
                 done = true;
         } else {
             _error_head();
-            std::cout << "): Unknown char found (" << ch << ").";
+            std::cout << "): Unknown char found (" << _ch_text() << ").";
             return true;
         }
         _remove_SP_TAB();
@@ -405,25 +411,34 @@ bool parser::get_address(uint32_t peID, uint32_t& addr_lo, uint32_t& addr_hi) co
 // bits of the raw address, so every range must start where those bits are 0.
 bool parser::_chk_address_map()
 {
-    struct range { uint32_t peID, lo, hi; };
+    struct range { uint32_t peID, lo, hi, values, line; };
     std::vector<range> ranges;
-    for (const module_block_type& block : module_list) {
-        const module_type* address = nullptr;
+    for (size_t b = 0; b < module_list.size(); ++b) {
+        const module_block_type& block = module_list[b];
+        size_t address = block.size();
         const module_type* id = nullptr;
-        for (const module_type& entry : block) {
-            if (std::strcmp(entry.name, "address") == 0)
-                address = &entry;
-            else if (std::strcmp(entry.name, "peID") == 0)
-                id = &entry;
+        for (size_t e = 0; e < block.size(); ++e) {
+            if (std::strcmp(block[e].name, "address") == 0)
+                address = e;
+            else if (std::strcmp(block[e].name, "peID") == 0)
+                id = &block[e];
         }
-        if (address && id)
-            ranges.push_back({ id->arg[0], address->arg[0], address->arg[1] });
+        if (address < block.size() && id) {
+            const module_type& a = block[address];
+            ranges.push_back({ id->arg[0], a.arg[0], a.arg[1], a.arg_count, module_lines_[b][address] });
+        }
     }
 
     bool failed = false;
     const std::ios::fmtflags flags = std::cout.flags();
     for (size_t i = 0; i < ranges.size(); ++i) {
         const range& r = ranges[i];
+        // a missing upper address would read as 0
+        if (r.values < 2) {
+            std::cout << "\n*** Parsing ERROR(" << r.line << "): The address of PE#" << r.peID
+                      << " has no upper address. Usage: address = <lower> : <upper>.";
+            return true;
+        }
         if (r.hi < r.lo) {
             std::cout << "\n*** Parsing ERROR PE#" << r.peID << ":" << " low address (0x" << std::hex
                       << r.lo << ")" << " is higher than high address (0x" << r.hi << ").";
@@ -511,7 +526,7 @@ bool parser::_scan_application()
 }
 
 // A comma-separated list of numbers up to the end of the line. A RESOURCE:
-// line allows no blank before a comma or the end of the line.
+// line allows no blank before a comma or a comment.
 bool parser::_scan_arg_list(bool task_line, arg_type& values, application_DB_type& app)
 {
     const uint32_t expected = task_line ? _NO_OF_TASK_ARGUMENTS : _NO_OF_RES_ARGUMENTS;
@@ -530,25 +545,33 @@ bool parser::_scan_arg_list(bool task_line, arg_type& values, application_DB_typ
     bool line_ended = false;
     while (_digit()) {
         uint32_t value = 0;
-        if (!_scan_number(value)) {
-            _error_head();
-            std::cout << "): Value out of range.";
-            return true;
-        }
+        if (!_scan_number(value))
+            return _number_error();
         if (task_line && count == 0 && value > app.maxID)
             app.maxID = value;
         if (count >= expected || count >= MAX_MODULE_VALUES)
             return count_error();
         values.arg[count++] = value;
-        if (task_line)
+        if (task_line) {
             _remove_SP_TAB();
+        } else if (ch == ' ' || ch == '\t') {
+            // blanks at the end of the line are ignored, before a comma or a
+            // comment they are refused
+            const char blank = ch;
+            _remove_SP_TAB();
+            if (ch != '\n' && ch != END_OF_FILE) {
+                _error_head();
+                std::cout << "): Expecting comma." << " Found: " << blank;
+                return true;
+            }
+        }
         if (ch == '\n' || ch == '#') {
             line_ended = true;
             break;
         }
         if (ch != ',') {
             _error_head();
-            std::cout << "): Expecting comma." << " Found: " << ch;
+            std::cout << "): Expecting comma." << " Found: " << _ch_text();
             return true;
         }
         ch = _nextch();
@@ -556,7 +579,7 @@ bool parser::_scan_arg_list(bool task_line, arg_type& values, application_DB_typ
     }
     if (!line_ended) {
         _error_head();
-        std::cout << "):" << " Expecting decimal or hex number. Found: " << ch;
+        std::cout << "):" << " Expecting decimal or hex number. Found: " << _ch_text();
         return true;
     }
     if (count != expected)
@@ -572,14 +595,13 @@ bool parser::_scan_edge(application_DB_type& app)
         if (_digit())
             return true;
         _error_head();
-        std::cout << "):" << " Expecting decimal or hex number. Found: " << ch;
+        std::cout << "):" << " Expecting decimal or hex number. Found: " << _ch_text();
         return false;
     };
     auto number = [this](uint32_t& value) {
         if (_scan_number(value))
             return true;
-        _error_head();
-        std::cout << "): Value out of range.";
+        _number_error();
         return false;
     };
     auto skip_arrow = [this]() {
@@ -604,7 +626,7 @@ bool parser::_scan_edge(application_DB_type& app)
     _remove_SP_TAB();
     if (ch != ',') {
         _error_head();
-        std::cout << "): Expecting comma." << " Found: " << ch;
+        std::cout << "): Expecting comma." << " Found: " << _ch_text();
         return true;
     }
     ch = _nextch();
@@ -614,7 +636,7 @@ bool parser::_scan_edge(application_DB_type& app)
     _remove_SP_TAB();
     if (ch != ')') {
         _error_head();
-        std::cout << "): Expecting )." << " Found: " << ch;
+        std::cout << "): Expecting )." << " Found: " << _ch_text();
         return true;
     }
     ch = _nextch();

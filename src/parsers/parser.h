@@ -47,6 +47,8 @@ public:
 private:
     bool _openfile(const char* filename);
     void _error_head();
+    // The error of a number _scan_number refused; returns true.
+    bool _number_error();
 
     // Reads a word (first character whatever it is, then letters, digits,
     // "_" and ":"), upper-cased, and looks it up. The word is left in word_.
@@ -68,6 +70,7 @@ private:
 
     std::vector<std::unique_ptr<application_DB_type>> application_list;
     std::vector<module_block_type> module_list;
+    std::vector<std::vector<uint32_t>> module_lines_;  // the line of each entry, as module_list
     std::vector<const_type> constant_list;
 
     uint32_t _NO_OF_TASK_ARGUMENTS;

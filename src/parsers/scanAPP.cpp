@@ -150,7 +150,7 @@ void scanAPP::scan_line()
         }
         if (!matched) {
             std::cout << "\n        Error(" << line_number << ") : unknown found, starting from '"
-                      << ch << "'. Parsing will be terminated\n";
+                      << _ch_text() << "'. Parsing will be terminated\n";
             where_exit();
         }
         if (!advanced)

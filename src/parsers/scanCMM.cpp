@@ -18,16 +18,21 @@ void scanCMM::openfile(const char* currentfile)
     }
 
     bool table_open = false;
+    uint32_t unread_line = 0;  // the first data line before the table
     line_kind kind;
     std::string text;
     while (next_line(kind, text)) {
         if (kind == COMMENT_LINE) {
             if (text.find("type") != std::string::npos)
                 table_open = true;
-        } else if (kind == DATA_LINE && table_open) {
+        } else if (kind == DATA_LINE && !table_open) {
+            if (unread_line == 0)
+                unread_line = line_no_;
+        } else if (kind == DATA_LINE) {
             if (taskCount >= MAX_TYPES) {
                 std::cout << "\tAborting!! Array overflow." << std::endl;
-                vesk_error_exit();
+                fail_after("a communication table holds at most " + std::to_string(MAX_TYPES) +
+                           " rows.");
             }
             const int32_t words = field_int(text, 2, "the communication row");
             if (words < 0)
@@ -36,6 +41,8 @@ void scanCMM::openfile(const char* currentfile)
             ++taskCount;
         }
     }
+    if (!table_open && unread_line != 0)
+        fail_without_table(unread_line);
     cmmDB.cmmCount = taskCount;
     cmm_DB.push_back(cmmDB);
     ++cmmEntries;

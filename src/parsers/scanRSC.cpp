@@ -18,6 +18,7 @@ void scanRSC::openfile(const char* currentfile)
 
     bool price_announced = false;  // the next data line is the price line
     bool table_open = false;       // data lines are type rows
+    uint32_t unread_line = 0;      // first data line neither price line nor row
     line_kind kind;
     std::string text;
     while (next_line(kind, text)) {
@@ -31,6 +32,7 @@ void scanRSC::openfile(const char* currentfile)
         } else if (kind == DATA_LINE) {
             std::string row = text;
             const bool is_row = table_open;
+            const bool was_price = price_announced;
             if (price_announced) {
                 const int32_t frequency = field_int(text, 3, "the price line");
                 if (frequency <= 0)
@@ -43,8 +45,12 @@ void scanRSC::openfile(const char* currentfile)
             }
             if (is_row)
                 type_row(row);
+            else if (!was_price && unread_line == 0)
+                unread_line = line_no_;
         }
     }
+    if (!table_open && unread_line != 0)
+        fail_without_table(unread_line);
     rscDB.rscCount = taskCount;
     rsc_DB.push_back(rscDB);
     ++rscEntries;
@@ -74,7 +80,7 @@ void scanRSC::type_row(const std::string& row)
 {
     if (taskCount >= MAX_TYPES) {
         std::cout << "Aborting!! Array overflow." << std::endl;
-        vesk_error_exit();
+        fail_after("a type table holds at most " + std::to_string(MAX_TYPES) + " rows.");
     }
     const std::string name = rscDB.rscName;
     uint32_t exec_field = 0;
@@ -85,7 +91,8 @@ void scanRSC::type_row(const std::string& row)
     else {
         std::cout << "Unknow resource type. The resource parser cannot procced!! Aborting!!"
                   << std::endl;
-        vesk_error_exit();
+        fail_after("the resource name \"" + name +
+                   "\" contains none of GPP, ASIC and FPGA, which choose the row layout.");
     }
     if (freq == 0)
         fail("a type row needs a price line with the frequency before it.");

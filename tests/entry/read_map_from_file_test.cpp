@@ -52,6 +52,12 @@ INSTANTIATE_TEST_SUITE_P(
         // "respaccept" has no value and is dropped.
         LayoutCase{ "TrailingNameIgnored", "threads i:2\nburstlength i:1\nrespaccept",
                     { { "burstlength", "i:1" }, { "threads", "i:2" } } },
+        // CR is white space like LF; a byte-order mark was read as part of
+        // the first name, which was then unknown
+        LayoutCase{ "CarriageReturnLineEnds", "threads i:2\rburstlength i:1\rrespaccept i:1\r", three },
+        LayoutCase{ "ByteOrderMark", "\xEF\xBB\xBFthreads i:2\nburstlength i:1\nrespaccept i:1\n", three },
+        LayoutCase{ "BlanksAndTabsAtLineEnds", "threads i:2 \t\nburstlength i:1\t\nrespaccept i:1  \n",
+                    three },
         LayoutCase{ "EmptyFile", "", {} },
         LayoutCase{ "OnlyWhiteSpace", " \n\t\n", {} }),
     [](const ::testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });

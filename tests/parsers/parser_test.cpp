@@ -5,6 +5,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "parsers/line_end_variants.h"
 #include "parsers/parser.h"
 #include "support/child_run.h"
 
@@ -86,7 +87,9 @@ TEST(ParserConstants, WorkedExample)
 }
 
 // Values of well-formed constants: leading zeros never count, hexadecimal
-// takes 8 significant digits, booleans any case, 12ab is not reached here.
+// takes 8 significant digits, booleans any case, 12ab is not reached here;
+// a byte-order mark before the first declaration and blanks and tabs at the
+// end of a line are skipped.
 TEST(ParserConstants, ValueTable)
 {
     struct Case {
@@ -95,13 +98,14 @@ TEST(ParserConstants, ValueTable)
     } cases[] = {
         { "v = 0x1F", 31 },         { "v = 0000000099", 99 },
         { "v = 0x0000FFFF0000", 4294901760u }, { "v = 0", 0 },
-        { "v = 0x", 0 },            { "v = 000", 0 },
+        { "v = 0x0", 0 },           { "v = 000", 0 },
         { "v = 12345678", 12345678 }, { "v = 0xFFFFFFFF", 0xFFFFFFFFu },
         { "v = yes", 1 },           { "v = Yes", 1 },
         { "v = TRUE", 1 },          { "v = no", 0 },
         { "v = false", 0 },         { "v = 1", 1 },
         { "v=7", 7 },               { "v\n\n  = 9\n", 9 },
         { "v = 5", 5 },             { "v = 5\r\n", 5 },
+        { "\xEF\xBB\xBFv = 6", 6 },  { "v = 6 \t\nw = 1 \t", 6 },
         { "v = 3 w = 4", 3 },
         // a byte of value 3 ends the file: 1234 is not read, nor the "!!" that
         // would fail the reading
@@ -219,6 +223,15 @@ TEST(ParserErrors, TopLevel)
         { "50 chars", "a = \"" + std::string(50, 'b') + "\"", 1, LONG_NAME },
         { "value on next line", "a =\n\"x\"", 1, SHORT_NAME },
         { "12ab: ab lacks its equal sign", "a = 12ab\n", 2, "): Expecting equal sign '='." },
+        // 0x alone was read as 0
+        { "0x without a digit", "a = 0x\n", 1, "): Hexadecimal digits must follow 0x." },
+        { "0x before a letter that is no hex digit", "a = 0xg", 1,
+          "): Hexadecimal digits must follow 0x." },
+        // a lone CR ends a line (the ";" was on line 1); CR LF is one line end
+        { "CR line ends", "a = 1\rb = 2\r\r;", 4, "): Unknown char found (;)." },
+        { "CR LF line ends", "a = 1\r\nb = 2\r\n\r\n;", 4, "): Unknown char found (;)." },
+        // only a whole byte-order mark is skipped
+        { "part of a byte-order mark", "\xEF\xBB" "a = 1", 1, "): Unknown char found (\xEF)." },
         { "constant name of 50 chars", std::string(50, 'n') + " = 1", 1,
           "): Illegal constant name declaration. A constant name must not exceed 49 chars." },
     });
@@ -391,20 +404,23 @@ TEST(ParserErrors, ModuleBlock)
         { "string of 20 chars", "MODULE {\n a = \"" + std::string(20, 's') + "\"\n}", 2, LONG_NAME },
         { "key of 50 chars", "MODULE {\n " + std::string(50, 'k') + " = 1\n}", 2, CONST_NAME },
         { "9 digits", "MODULE {\n a = 123456789\n}", 2, "): Value out of range." },
+        // processor = 0x put the element on processor type 0
+        { "0x without a digit", "MODULE {\n peID = 0\n processor = 0x\n}", 3,
+          "): Hexadecimal digits must follow 0x." },
         { "bad boolean", "MODULE {\n a = maybe\n}", 2, BOOLEAN },
     });
 }
 
 // Well-formed APPLICATION lines: blanks around a TASK comma, an EDGE line
 // without arrows, lower-case keywords, a repeated edge overwrites, RESOURCE
-// lines kept.
+// lines kept, also with blanks and tabs at their end.
 TEST(ParserBlocks, ApplicationLines)
 {
     TempDir dir;
     parser p(2, 1);
     Scan s = scan(p, dir,
                   "APPLICATION {\n name: \"gsm.tg\"\n task: 3 , 1 # c\n TASK: 0x2,0\n"
-                  " RESOURCE: 7\n EDGE: 1(READ,9)2\n edge: 1 --> (response, 5) --> 2\n"
+                  " RESOURCE: 7 \t\n EDGE: 1(READ,9)2\n edge: 1 --> (response, 5) --> 2\n"
                   " EDGE: 74 >> (NULL , 0) -- 0\n}\n"
                   "APPLICATION {\n TASK: 1, 0\n}");
     ASSERT_FALSE(s.failed) << s.out;
@@ -424,6 +440,44 @@ TEST(ParserBlocks, ApplicationLines)
     EXPECT_STREQ(p.get_app_DB(1).name, "");
 }
 
+// CR, LF and CR LF each end a line, a byte-order mark at the start is
+// skipped and blanks and tabs at the end of a line are ignored: each form
+// reads the same values, and a later error names the same line.
+TEST(ParserBlocks, LineEndVariants)
+{
+    const std::string text = "# c\nresult_file = \"r.txt\"\npe_screen_dump = yes\n\n"
+                             "MODULE {\n  peID = 1\n  address = 0x100000 : 0x1FFFFF\n}\n"
+                             "APPLICATION {\n  NAME: \"fan\"\n  TASK: 1, 0\n  RESOURCE: 7\n"
+                             "  EDGE: 1 --> (WRITE, 4) --> 2\n}\n";
+    for (const auto& [form, variant] : line_end_variants(text)) {
+        TempDir dir;
+        parser p(2, 1);
+        Scan s = scan(p, dir, variant);
+        ASSERT_FALSE(s.failed) << form << s.out;
+        const_type k{};
+        ASSERT_TRUE(p.get_constant("result_file", k)) << form;
+        EXPECT_STREQ(k.str_arg, "r.txt") << form;
+        ASSERT_TRUE(p.get_constant("pe_screen_dump", k)) << form;
+        EXPECT_EQ(k.val_arg, 1u) << form;
+        const module_block_type* b = p.module_search("peID", 1);
+        ASSERT_NE(b, nullptr) << form;
+        EXPECT_EQ(b->size(), 2u) << form;
+        EXPECT_EQ(entry(b, "address")->arg[1], 0x1FFFFFu) << form;
+        ASSERT_EQ(p.get_app_DB_size(), 1u) << form;
+        const application_DB_type& app = p.get_app_DB(0);
+        EXPECT_STREQ(app.name, "fan") << form;
+        ASSERT_EQ(app.task.size(), 1u) << form;
+        EXPECT_EQ(app.task[0].arg[1], 0u) << form;
+        ASSERT_EQ(app.resource.size(), 1u) << form;
+        EXPECT_EQ(app.resource[0].arg[0], 7u) << form;
+        EXPECT_EQ(app.dependency_DB[2][2][1], 4u) << form;
+
+        parser q(2, 1);
+        s = scan(q, dir, variant + ";");
+        EXPECT_EQ(s.out, "\n*** Parsing ERROR(15): Unknown char found (;)." + closing(dir)) << form;
+    }
+}
+
 // Every APPLICATION block error text with its line number.
 TEST(ParserErrors, ApplicationBlock)
 {
@@ -437,13 +491,19 @@ TEST(ParserErrors, ApplicationBlock)
           "): Illegal task declaration. Number of arguments must be 2." },
         { "three task values", head + " TASK: 1, 2, 3\n}", 3,
           "): Illegal task declaration. Number of arguments must be 2." },
-        { "empty task line", head + " TASK:\n}", 3, std::string(NUMBER) + "\n" },
-        { "task comma then newline", head + " TASK: 1,\n}", 3, std::string(NUMBER) + "\n" },
+        // the line end was printed raw, the end of the file as byte 3
+        { "empty task line", head + " TASK:\n}", 3, std::string(NUMBER) + "end of line" },
+        { "task comma then newline", head + " TASK: 1,\n}", 3, std::string(NUMBER) + "end of line" },
+        { "file ends after a task line", head + " TASK: 1, 0", 3, std::string(COMMA) + "end of file" },
+        { "file ends after a resource line with a trailing blank", head + " RESOURCE: 1 ", 3,
+          std::string(COMMA) + "end of file" },
+        { "task 0x", head + " TASK: 0x, 1\n}", 3, "): Hexadecimal digits must follow 0x." },
         { "task semicolon", head + " TASK: 1 ; 2\n}", 3, std::string(COMMA) + ";" },
         { "task letter", head + " TASK: 1, x\n}", 3, std::string(NUMBER) + "x" },
         { "task 9 digits", head + " TASK: 123456789, 1\n}", 3, "): Value out of range." },
-        { "resource trailing blank", head + " RESOURCE: 1 \n}", 3, std::string(COMMA) + " " },
         { "resource blank before comma", head + " RESOURCE: 1 ,2\n}", 3, std::string(COMMA) + " " },
+        { "resource tab before comma", head + " RESOURCE: 1\t,2\n}", 3, std::string(COMMA) + "\t" },
+        { "resource blank before a comment", head + " RESOURCE: 1 # c\n}", 3, std::string(COMMA) + " " },
         { "two resource values", head + " RESOURCE: 1,2\n}", 3,
           "): Illegal resource requirement declaration. Number of arguments must be 1." },
         { "edge SEND", head + " EDGE: 1 --> (SEND, 4) --> 2\n}", 3, "" },
@@ -452,7 +512,9 @@ TEST(ParserErrors, ApplicationBlock)
         { "edge no close", head + " EDGE: 1 --> (WRITE, 4 --> 2\n}", 3, "): Expecting ). Found: -" },
         { "edge no prec", head + " EDGE: x\n}", 3, std::string(NUMBER) + "x" },
         { "edge no size", head + " EDGE: 1 (WRITE, x) 2\n}", 3, std::string(NUMBER) + "x" },
-        { "edge no succ", head + " EDGE: 1 (WRITE, 4) --> \n}", 3, std::string(NUMBER) + "\n" },
+        { "edge no succ", head + " EDGE: 1 (WRITE, 4) --> \n}", 3, std::string(NUMBER) + "end of line" },
+        { "edge size 0x", head + " EDGE: 1 --> (WRITE, 0x) --> 2\n}", 3,
+          "): Hexadecimal digits must follow 0x." },
         { "edge prec 75", head + " EDGE: 75 --> (WRITE, 4) --> 2\n}", 3, "): Value out of range." },
         { "edge succ 75", head + " EDGE: 1 --> (WRITE, 4) --> 75\n}", 3, "): Value out of range." },
         { "PRIORITY:", head + " PRIORITY: 1\n}", 3,
@@ -499,6 +561,15 @@ TEST(ParserErrors, AddressCheck)
         { "low address not on a 1 MiB boundary", pe(0, "0x0", "0xFFFFF") + pe(1, "0x180000", "0x1FFFFF"),
           "\n*** Parsing ERROR PE#1: low address (0x180000) must have its low 20 bits zero"
           " (a multiple of 0x100000)." },
+        // read as 0x200000 : 0, "low address is higher than high address"; the
+        // line is that of the block's last address entry
+        { "one address value",
+          pe(0, "0x0", "0xFFFFF") + "MODULE {\n peID = 2\n address = 0x0 : 0x1\n\n address = 0x200000\n}\n",
+          "\n*** Parsing ERROR(13): The address of PE#2 has no upper address."
+          " Usage: address = <lower> : <upper>." },
+        { "address without a value", "MODULE {\n peID = 0\n address \n}\n",
+          "\n*** Parsing ERROR(7): The address of PE#0 has no upper address."
+          " Usage: address = <lower> : <upper>." },
     };
     for (const Case& c : cases) {
         TempDir dir;

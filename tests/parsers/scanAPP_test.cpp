@@ -3,6 +3,7 @@
 
 #include <iostream>
 
+#include "parsers/line_end_variants.h"
 #include "parsers/scanAPP.h"
 #include "support/child_run.h"
 
@@ -115,6 +116,40 @@ TEST(ScanAPP, AcceptedForms)
     EXPECT_EQ(a.deadline_cycles, 7000000u);
 }
 
+// CR, LF and CR LF each end a line, a byte-order mark at the start is
+// skipped and blanks and tabs at the end of a line are ignored: each form
+// reads the worked example, and an error after it names the same line.
+TEST(ScanAPP, LineEndVariants)
+{
+    const std::string text = "#a small application\nHYPERPERIOD 100\nTOLERABLE_TIMING_PENALTY 1.5\n\n"
+                             "TASK: (0 0) TTYPE: 2 EPST: 0 DTYPE: HARD DEADLINE: 40.5\n"
+                             "task: (0 1) ttype: 0 epst: 0 dtype: non deadline: 80 # c\n"
+                             "EDGE: (0 0) --> (0 1) ETYPE: 1\n";
+    for (const auto& [form, variant] : line_end_variants(text)) {
+        TempDir dir;
+        dir.write("app.tg", variant);
+        scanAPP reader;
+        reader.scan(dir.file("app.tg").c_str());
+        const app_DB_type& a = reader.get_DB(0);
+        EXPECT_EQ(a.period, 100.0f) << form;
+        EXPECT_EQ(a.timing_penalty, 1.5f) << form;
+        EXPECT_EQ(a.maxID, 2u) << form;
+        EXPECT_EQ(a.task_DB[1].ttype, 2u) << form;
+        EXPECT_EQ(a.task_DB[1].deadline, 40.5f) << form;
+        EXPECT_EQ(a.task_DB[2].dtype, 0u) << form;
+        EXPECT_EQ(a.etype_DB[2][1], 1u) << form;
+        EXPECT_EQ(a.deadline, 80.0f) << form;
+
+        ChildResult r = run_child([&] {
+            dir.write("bad.tg", variant + "foo");
+            scanAPP bad;
+            bad.scan(dir.file("bad.tg").c_str());
+        });
+        EXPECT_EQ(r.exit_code, 1) << form;
+        EXPECT_EQ(r.out, with_path(unknown(8, "F"), dir.file("bad.tg"))) << form;
+    }
+}
+
 // A fraction is its digits' integer divided by a power of ten, so each value
 // is the float nearest to the decimal written (0.05 is not 5 × 0.01f, one
 // step below it); the exact digits are kept beside it.
@@ -222,6 +257,17 @@ TEST(ScanAPP, ArgumentErrors)
           arg_error(3, " Unknown found or value out of range for SUCCEEDING EDGE taskID 2.") },
         { "ETYPE 100", "EDGE: (0 0) --> (0 1) ETYPE: 100\n",
           arg_error(3, " Unknown found or value out of range for ETYPE.") },
+        // 0x alone was read as 0: TTYPE: 0x changed the task's type, TASK:
+        // (0 0x) replaced task 0
+        { "TTYPE 0x", "TASK: (0 0) TTYPE: 0x EPST: 0 DTYPE: HARD DEADLINE: 1\n",
+          arg_error(3, " Unknown found or value out of range for TTYPE.") },
+        { "task 0x", "TASK: (0 0) TTYPE: 1 EPST: 0 DTYPE: HARD DEADLINE: 1\nTASK: (0 0x) TTYPE: 1 EPST: 0 "
+                     "DTYPE: HARD DEADLINE: 1\n",
+          arg_error(4, " Unknown found or value out of range for TASK (ID#2).") },
+        { "EPST 0x before a letter that is no hex digit", "TASK: (0 0) TTYPE: 1 EPST: 0xG DTYPE: HARD DEADLINE: 1\n",
+          arg_error(3, " Unknown found or value out of range for EPST.") },
+        { "ETYPE 0x", "EDGE: (0 0) --> (0 1) ETYPE: 0x\n",
+          arg_error(3, " Unknown found or value out of range for ETYPE.") },
         { "deadline beyond 32-bit cycles", T + "4294.9673\n",
           arg_error(3, " DEADLINE of APP is out of range: more than 4294967295 cycles.") },
     };
@@ -250,12 +296,22 @@ TEST(ScanAPP, StatementErrors)
     } cases[] = {
         { "no blank after TASK:", std::string(HEAD) + "TASK:(0 0) TTYPE: 2 EPST: 0 DTYPE: HARD DEADLINE: 1\n",
           unknown(3, "0") },
+        // the line end was printed raw, between the quotes
         { "TASK: alone on its line: the statement does not go on on the next line",
-          std::string(HEAD) + "TASK:\n(0 0) TTYPE: 2 EPST: 0 DTYPE: HARD DEADLINE: 1\n", unknown(3, "\n") },
+          std::string(HEAD) + "TASK:\n(0 0) TTYPE: 2 EPST: 0 DTYPE: HARD DEADLINE: 1\n",
+          unknown(3, "end of line") },
         { "EDGE: (0 0) alone on its line",
-          std::string(HEAD) + TASK0 + "EDGE: (0 0)\n--> (0 1) ETYPE: 1\n", unknown(4, "\n") },
+          std::string(HEAD) + TASK0 + "EDGE: (0 0)\n--> (0 1) ETYPE: 1\n", unknown(4, "end of line") },
         { "line stops after DTYPE", std::string(HEAD) + "TASK: (0 0) TTYPE: 2 EPST: 0 DTYPE: HARD\n",
-          unknown(3, "\n") },
+          unknown(3, "end of line") },
+        // the end of the file was printed as the byte 3
+        { "file ends inside a keyword", "HYPERPERIOD 1\nTOLERAB", unknown(2, "end of file") },
+        { "line stops after DTYPE at the end of the file",
+          std::string(HEAD) + "TASK: (0 0) TTYPE: 2 EPST: 0 DTYPE: HARD", unknown(3, "end of file") },
+        // a lone CR ends a line: the file was one comment line ("declares no
+        // HYPERPERIOD"), here the error was on line 1; CR LF is one line end
+        { "CR line ends", "# c\rHYPERPERIOD 1\r\rfoo\r", unknown(4, "F") },
+        { "CR LF line ends", "# c\r\nHYPERPERIOD 1\r\n\r\nfoo\r\n", unknown(4, "F") },
         { "NONE", std::string(HEAD) + "TASK: (0 0) TTYPE: 2 EPST: 0 DTYPE: NONE DEADLINE: 1\n",
           unknown(3, "E") },
         { "unknown word", "HYPERPERIOD 1\n\n  foo\n", unknown(3, "F") },

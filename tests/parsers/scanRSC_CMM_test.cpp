@@ -3,6 +3,7 @@
 
 #include <iostream>
 
+#include "parsers/line_end_variants.h"
 #include "parsers/scanCMM.h"
 #include "parsers/scanRSC.h"
 #include "support/child_run.h"
@@ -82,6 +83,8 @@ TEST(ScanRSC, NameLines)
         { "@GPP0 {", "GPP0" },   { "@GPP0{", "GPP0" },   { "@GPP0", "GPP0" },
         { "@ GPP 0 { ", "GPP0" }, { "@", "" },           { "@{", "" },
         { "@ASIC1 {\n@FPGA2 {", "FPGA2" },
+        // the tab was kept after the "{", which then stayed in the name
+        { "@GPP0 {\t", "GPP0" },
     };
     for (const Case& c : cases) {
         const rsc_DB_type r = read_rsc(std::string(c.line) + "\n#price\n  0  0  200\n}\n");
@@ -155,7 +158,8 @@ TEST(ScanRSC, PriceLineInsideTable)
     EXPECT_EQ(r.DynPwr[0], 1u);
 }
 
-// 100 rows are accepted, the 101st ends the run with the overflow text.
+// 100 rows are accepted, the 101st ends the run with the overflow text and
+// a line naming the file, the line and the limit.
 TEST(ScanRSC, HundredRows)
 {
     std::string rows;
@@ -167,7 +171,9 @@ TEST(ScanRSC, HundredRows)
     TempDir dir;
     ChildResult c = rsc_child(dir, price("GPP0") + rows + "  0  0  1000  12  1\n}\n");
     EXPECT_EQ(c.exit_code, 1);
-    EXPECT_EQ(c.out, "Aborting!! Array overflow.\n");
+    // the text named neither the file nor the line
+    EXPECT_EQ(c.out, "Aborting!! Array overflow.\n" +
+                         rsc_error(dir, 105, "a type table holds at most 100 rows.").substr(1));
 }
 
 // Every resource-file error, exit status 1.
@@ -176,14 +182,22 @@ TEST(ScanRSC, Errors)
     const std::string UNKNOWN = "Unknow resource type. The resource parser cannot procced!! Aborting!!\n";
     const std::string NO_ROW = "a row begins with a blank and its fields are separated by blanks, not tabs; "
                                "any other line begins with \"#\", \"@\" or \"}\".";
+    const std::string NO_TABLE = "this data line is not read: the file has no table (a comment line that "
+                                 "contains \"type\", in lower case, starts it).";
+    const std::string RANGE = ") is not a decimal integer from -2147483648 to 2147483647.";
     struct Case {
         const char* what;
         std::string text;
-        uint32_t line;    // 0: the text is printed as it stands
+        uint32_t line;
         std::string out;
+        std::string head = {};  // a text of its own before the line naming the file
     } cases[] = {
-        { "lower-case name", price("gpp0") + "  0  0  1000  12  1\n", 0, UNKNOWN },
-        { "table before name", "#price\n  0  0  200\n# type\n  0  0  1000  12  1\n@GPP0 {\n", 0, UNKNOWN },
+        // the text named no file
+        { "lower-case name", price("gpp0") + "  0  0  1000  12  1\n", 5,
+          "the resource name \"gpp0\" contains none of GPP, ASIC and FPGA, which choose the row layout.",
+          UNKNOWN },
+        { "table before name", "#price\n  0  0  200\n# type\n  0  0  1000  12  1\n@GPP0 {\n", 4,
+          "the resource name \"\" contains none of GPP, ASIC and FPGA, which choose the row layout.", UNKNOWN },
         { "type comment before a 3-field price line",
           "@GPP0 {\n# type\n#price\n  0  0  200\n", 4, "a type row of GPP0 needs 4 fields." },
         { "GPP row of 3 fields", price("GPP0") + "  0  0  1000\n", 5, "a type row of GPP0 needs 4 fields." },
@@ -200,10 +214,25 @@ TEST(ScanRSC, Errors)
         { "negative power", price("GPP0") + "  0  0  1000  -5  1\n", 5, "a dynamic power of -5 is not allowed." },
         { "no price line", "@GPP0 {\n# type\n  0  0  1000  12  1\n", 3,
           "a type row needs a price line with the frequency before it." },
-        { "decimal point", price("GPP0") + "  0  0  2.5  12  1\n", 5,
-          "field 3 of the type row (2.5) is not a 32-bit decimal integer." },
+        { "decimal point", price("GPP0") + "  0  0  2.5  12  1\n", 5, "field 3 of the type row (2.5" + RANGE },
         { "beyond 32 bits", price("GPP0") + "  0  0  12  4294967296  1\n", 5,
-          "field 4 of the type row (4294967296) is not a 32-bit decimal integer." },
+          "field 4 of the type row (4294967296" + RANGE },
+        // it fits in 32 bits: the text said it did not
+        { "beyond the signed 32-bit range", price("GPP0") + "  0  0  12  2147483648  1\n", 5,
+          "field 4 of the type row (2147483648" + RANGE },
+        { "below the signed 32-bit range", price("GPP0") + "  0  0  12  -2147483649  1\n", 5,
+          "field 4 of the type row (-2147483649" + RANGE },
+        // the rows were dropped without a word, and the type ran no task
+        { "no type comment line", "@GPP0 {\n#price\n  0  0  200\n  0  0  1000  12  1\n}\n", 4, NO_TABLE },
+        { "TYPE in capitals", "@GPP0 {\n#price\n  0  0  200\n# TYPE  version  exec  power\n"
+                              "  0  0  1000  12  1\n  1  0  1000  12  1\n}\n", 5, NO_TABLE },
+        { "data line before the price line, no table", "@GPP0 {\n  0  0  1000  12  1\n#price\n  0  0  200\n",
+          2, NO_TABLE },
+        // a lone CR ends a line: the file was one name line and was read
+        // without rows; CR LF is one line end
+        { "CR line ends", "@GPP0 {\r#price\r  0  0  0\r", 3, "a processor frequency of 0 is not allowed." },
+        { "CR LF line ends", "@GPP0 {\r\n#price\r\n\r\n  0  0  0\r\n", 4,
+          "a processor frequency of 0 is not allowed." },
         { "execution time beyond 32 bits", price("GPP0", "1") + "  0  0  2147483647  1  1\n", 5,
           "the execution time of the type row does not fit in 32 bits." },
         { "name of 50 chars", "@" + std::string(50, 'G') + " {\n", 1,
@@ -217,8 +246,11 @@ TEST(ScanRSC, Errors)
         // a tab after the first field joined two fields: the figure came from
         // the power field and the type could not run
         { "tab inside a row", price("GPP0") + "  1\t0  2500  20  1\n", 5, NO_ROW },
+        { "tab before the last field, blanks after it", price("GPP0") + "  1  0  2500  20\t1 \n", 5, NO_ROW },
         { "flush-left line before the table", "@GPP0 {\nprice\n", 2, NO_ROW },
         { "byte 3 at the start of a line", price("GPP0") + "\x03\n", 5, NO_ROW },
+        // only a whole byte-order mark is skipped
+        { "part of a byte-order mark", "\xEF\xBB@GPP0 {\n", 1, NO_ROW },
         // one character after the blank was no row and was dropped
         { "row of one character", price("GPP0") + " 5\n", 5, "a type row of GPP0 needs 4 fields." },
     };
@@ -226,7 +258,32 @@ TEST(ScanRSC, Errors)
         TempDir dir;
         ChildResult r = rsc_child(dir, c.text);
         EXPECT_EQ(r.exit_code, 1) << c.what;
-        EXPECT_EQ(r.out, c.line ? rsc_error(dir, c.line, c.out) : c.out) << c.what;
+        const std::string where = rsc_error(dir, c.line, c.out);
+        EXPECT_EQ(r.out, c.head.empty() ? where : c.head + where.substr(1)) << c.what;
+    }
+}
+
+// CR, LF and CR LF each end a line, a byte-order mark at the start is
+// skipped and blanks and tabs at the end of a line are ignored: each form
+// reads the worked example, and an error after it names the same line.
+TEST(ScanRSC, LineEndVariants)
+{
+    for (const auto& [form, variant] : line_end_variants(GPP_EXAMPLE)) {
+        const rsc_DB_type r = read_rsc(variant);
+        EXPECT_STREQ(r.rscName, "GPP0") << form;
+        EXPECT_EQ(r.freq, 200u) << form;
+        EXPECT_EQ(r.rscCount, 3u) << form;
+        EXPECT_EQ(r.ExeCyc[1], 12500u) << form;
+        EXPECT_EQ(r.DynPwr[2], 8u) << form;
+        EXPECT_TRUE(r.Exable[1]) << form;
+        EXPECT_FALSE(r.Exable[2]) << form;
+
+        // the same lines before the end line, and a row of three fields
+        const std::string rows = variant.substr(0, variant.rfind('}'));
+        TempDir dir;
+        ChildResult c = rsc_child(dir, rows + "  3  0  400\n");
+        EXPECT_EQ(c.exit_code, 1) << form;
+        EXPECT_EQ(c.out, rsc_error(dir, 9, "a type row of GPP0 needs 4 fields.")) << form;
     }
 }
 
@@ -306,9 +363,35 @@ TEST(ScanCMM, WorkedExample)
     EXPECT_EQ(c.cmmCyc[2], 0u);
 }
 
-// Communication errors: the 101st row, a row of one field, rows that do not
-// begin with a blank, a missing file, an index beyond the files read; exit
-// status 1.
+// The communication example in every line-end form of the resource reader.
+TEST(ScanCMM, LineEndVariants)
+{
+    const std::string text = "@COMM {\n# type  words\n  0  4\n\n  1  16\n}\n";
+    for (const auto& [form, variant] : line_end_variants(text)) {
+        TempDir dir;
+        dir.write("c.cmm", variant);
+        scanCMM reader;
+        reader.openfile(dir.file("c.cmm").c_str());
+        const cmm_DB_type c = reader.getDataDB(0);
+        EXPECT_EQ(c.cmmCount, 2u) << form;
+        EXPECT_EQ(c.cmmCyc[0], 4u) << form;
+        EXPECT_EQ(c.cmmCyc[1], 16u) << form;
+
+        const std::string rows = variant.substr(0, variant.rfind('}'));
+        ChildResult r = run_child([&] {
+            dir.write("bad.cmm", rows + "  2  -1\n");
+            scanCMM bad;
+            bad.openfile(dir.file("bad.cmm").c_str());
+        });
+        EXPECT_EQ(r.exit_code, 1) << form;
+        EXPECT_EQ(r.out, "\n*** Parser Error: " + dir.file("bad.cmm") +
+                             ", line 6: a word count of -1 is not allowed.\n") << form;
+    }
+}
+
+// Communication errors: the 101st row, a row of one field, a number out of
+// range, rows without a table, rows that do not begin with a blank, a
+// missing file, an index beyond the files read; exit status 1.
 TEST(ScanCMM, Errors)
 {
     std::string rows;
@@ -322,6 +405,8 @@ TEST(ScanCMM, Errors)
             reader.openfile(d.file("c.cmm").c_str());
         };
     };
+    const std::string NO_TABLE = "this data line is not read: the file has no table (a comment line that "
+                                 "contains \"type\", in lower case, starts it).\n";
     const auto no_row = [](int line) {
         return "\n*** Parser Error: DIR/c.cmm, line " + std::to_string(line) +
                ": a row begins with a blank and its fields are separated by blanks, not tabs; any "
@@ -338,7 +423,9 @@ TEST(ScanCMM, Errors)
               scanCMM reader;
               reader.openfile(d.file("c.cmm").c_str());
           },
-          "\tAborting!! Array overflow.\n" },
+          // the text named neither the file nor the line
+          "\tAborting!! Array overflow.\n*** Parser Error: DIR/c.cmm, line 102: a communication table holds at "
+          "most 100 rows.\n" },
         { "one field",
           [](const TempDir& d) {
               d.write("c.cmm", "# type\n  0\n");
@@ -354,12 +441,48 @@ TEST(ScanCMM, Errors)
               reader.openfile(d.file("c.cmm").c_str());
           },
           "\n*** Parser Error: DIR/c.cmm, line 3: a word count of -5 is not allowed.\n" },
+        // it fits in 32 bits: the text said it did not
+        { "beyond the signed 32-bit range", cmm("  0  2147483648\n"),
+          "\n*** Parser Error: DIR/c.cmm, line 3: field 2 of the communication row (2147483648) is not a "
+          "decimal integer from -2147483648 to 2147483647.\n" },
+        // the rows were dropped without a word: a zero-size transfer blamed
+        // the task graph
+        { "no type comment line",
+          [](const TempDir& d) {
+              d.write("c.cmm", "@COMM {\n  0  4\n  1  16\n}\n");
+              scanCMM reader;
+              reader.openfile(d.file("c.cmm").c_str());
+          },
+          "\n*** Parser Error: DIR/c.cmm, line 2: " + NO_TABLE },
+        { "TYPE in capitals",
+          [](const TempDir& d) {
+              d.write("c.cmm", "@COMM {\n# TYPE  WORDS\n\n  0  4\n}\n");
+              scanCMM reader;
+              reader.openfile(d.file("c.cmm").c_str());
+          },
+          "\n*** Parser Error: DIR/c.cmm, line 4: " + NO_TABLE },
+        // a lone CR ends a line: the file had no rows; CR LF is one line end
+        { "CR line ends",
+          [](const TempDir& d) {
+              d.write("c.cmm", "@COMM {\r# type\r  0  4\r  1  -4\r}\r");
+              scanCMM reader;
+              reader.openfile(d.file("c.cmm").c_str());
+          },
+          "\n*** Parser Error: DIR/c.cmm, line 4: a word count of -4 is not allowed.\n" },
+        { "CR LF line ends",
+          [](const TempDir& d) {
+              d.write("c.cmm", "@COMM {\r\n# type\r\n  0  4\r\n  1  -4\r\n}\r\n");
+              scanCMM reader;
+              reader.openfile(d.file("c.cmm").c_str());
+          },
+          "\n*** Parser Error: DIR/c.cmm, line 4: a word count of -4 is not allowed.\n" },
         // "0 4" was dropped and every later row moved up one edge type
         { "flush-left row, one blank", cmm("0 4\n  1  16\n"), no_row(3) },
         { "flush-left row, two blanks", cmm("0  4\n"), no_row(3) },
         { "tab-indented row", cmm("\t0  4\n"), no_row(3) },
         { "tab-separated row", cmm("\t0\t4\n"), no_row(3) },
         { "tab inside a row", cmm("  0\t4\n"), no_row(3) },
+        { "tab inside a row, tab after it", cmm("  0\t4\t\n"), no_row(3) },
         // one character after the blank was no row and was dropped
         { "row of one character", cmm(" 5\n  1  16\n"),
           "\n*** Parser Error: DIR/c.cmm, line 3: the communication row has no field 2.\n" },
