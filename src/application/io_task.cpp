@@ -263,8 +263,7 @@ void io_task::prepare_request()
             req->addrQ = new word_queue_type(s.transfer_size, uint32_t(address));
             if (s.transfer_type == WRITE) {
                 req->dataQ = new word_queue_type();
-                for (uint32_t i = 0; i < s.transfer_size; ++i)
-                    req->dataQ->push_back(i);
+                req->dataQ->append(0, 1, s.transfer_size);
             }
             requestQ.push_back(req);
         }
