@@ -64,8 +64,8 @@ public:
     sc_core::sc_event m_threadClear;     // bits of m_curSThreadBusy have been cleared
     sc_core::sc_event startresponse;     // a response RUN has arrived
 
-    std::vector<std::deque<request_run_type> > m_requestQ;  // writes waiting for their data phase
-    word_queue_type m_respQ;             // words of the response RUN still to send
+    std::vector<std::deque<request_run_type> > m_requestQ; // writes waiting for their data phase
+    word_queue_type m_respQ;                            // words of the response RUN still to send
     std::vector<word_queue_type> m_write_dataQ;         // write words per thread
     std::vector<word_queue_type> m_write_addrQ;         // their addresses
     std::vector<word_queue_type> m_read_addrQ;          // read addresses per thread

@@ -64,10 +64,9 @@ TEST_P(LargeTransfer, RunsInTheMemoryOfASmallOne)
                                 });
     EXPECT_EQ(r.exit_code, 0) << r.out;
     EXPECT_NE(r.out.find("\nSimulation Finished!"), std::string::npos) << r.out;
-    EXPECT_NE(dir.read("soc.log").find("5003 ns  GRANT            WR    0x00100201   posID=(0,1) \tData transfered from 0 to 1: "
-                                       "2147483647"),
-              std::string::npos)
-        << dir.read("soc.log");
+    const std::string grant = "5003 ns  GRANT            WR    0x00100201   posID=(0,1) \t"
+                              "Data transfered from 0 to 1: 2147483647";
+    EXPECT_NE(dir.read("soc.log").find(grant), std::string::npos) << dir.read("soc.log");
 }
 
 const char* const plain_params = "threads i:2\ndata_wdth i:32\naddr_wdth i:32\nburstlength i:1\nburstprecise i:1\n"

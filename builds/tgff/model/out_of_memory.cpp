@@ -9,7 +9,8 @@
 
 void vesk_out_of_memory()
 {
-    static const char text[] = "\n*** Error: out of memory: the simulator could not allocate the memory it needs. The run ends.\n";
+    static const char text[] =
+        "\n*** Error: out of memory: the simulator could not allocate the memory it needs. The run ends.\n";
     vesk_flush_outputs();
     size_t done = 0;
     while (done < sizeof text - 1) {
