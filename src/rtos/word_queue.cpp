@@ -27,6 +27,11 @@ void word_queue::append(uint32_t first, uint32_t step, size_t n)
     }
     if (!runs_.empty()) {
         run& b = runs_.back();
+        if (b.count == 0) {
+            b = run{ first, step, n };
+            words_ += n;
+            return;
+        }
         const bool continues = b.count == 1 ? first - b.first == step
                                             : step == b.step && first == b.first + b.step * uint32_t(b.count);
         if (continues) {
@@ -57,9 +62,8 @@ void word_queue::pop_front(size_t n)
         }
         n -= r.count;
         words_ -= r.count;
-        if (++head_ == runs_.size()) {
-            runs_.clear();
-            head_ = 0;
-        }
+        r.count = 0;
+        if (head_ + 1 != runs_.size())
+            ++head_;
     }
 }

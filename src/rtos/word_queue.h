@@ -26,18 +26,22 @@ public:
     {
         run& r = runs_[head_];
         --words_;
-        if (--r.count != 0) {
+        if (--r.count != 0)
             r.first += r.step;
-        } else if (++head_ == runs_.size()) {
-            runs_.clear();
-            head_ = 0;
-        }
+        else if (head_ + 1 != runs_.size())
+            ++head_;
     }
 
     void push_back(uint32_t word)
     {
         if (!runs_.empty()) {
             run& b = runs_.back();
+            if (b.count == 0) {
+                b.first = word;
+                b.count = 1;
+                ++words_;
+                return;
+            }
             if (b.count == 1) {
                 b.step = word - b.first;
                 b.count = 2;
@@ -70,13 +74,15 @@ private:
     struct run {
         uint32_t first;  // the front word of the run
         uint32_t step;   // difference of each word to the one before it
-        size_t count;    // words of the run, at least 1
+        size_t count;    // words of the run
     };
 
     void add_run(uint32_t first, uint32_t step, size_t n);
 
     // runs_[head_] is the front run; runs before it are used up and dropped
-    // when the vector would grow. Empty queue: no runs, head_ 0.
+    // when the vector would grow. Only the last run may be empty (count 0):
+    // a queue that runs empty keeps its last run, so that a queue words pass
+    // through one at a time reuses it without touching the vector.
     std::vector<run> runs_;
     size_t head_ = 0;
     size_t words_ = 0;
