@@ -155,6 +155,19 @@ const QueueCase queue_cases[] = {
           p.push(3);
           p.pop(4);
       } },
+    { "RunsEmptyThenRefills", [](Pair& p) {
+          // the emptied last run is taken by the next push, append or copy
+          p.append(0, 1, 3);
+          p.pop(3);
+          p.append(5, 2, 4);
+          p.pop(4);
+          p.push(8);
+          p.pop();
+          p.append(word_queue{ 1, 1, 2 }, { 1, 1, 2 });
+          p.pop(2);
+          p.push(2);
+          p.push(9);
+      } },
     { "ClearThenReuse", [](Pair& p) {
           p.append(0, 1, 8);
           p.q.clear();
