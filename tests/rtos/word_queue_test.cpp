@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include <malloc.h>
@@ -68,6 +69,11 @@ struct QueueCase {
     const char* name;
     std::function<void(Pair&)> ops;
 };
+
+void PrintTo(const QueueCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class WordQueue : public ::testing::TestWithParam<QueueCase> {};
 
@@ -203,6 +209,11 @@ struct SizeCase {
     std::function<void(word_queue&)> fill;
     size_t words;
 };
+
+void PrintTo(const SizeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class WordQueueSize : public ::testing::TestWithParam<SizeCase> {};
 
