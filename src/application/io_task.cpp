@@ -263,8 +263,7 @@ void io_task::prepare_request()
             req->addrQ = new word_queue_type(s.transfer_size, uint32_t(address));
             if (s.transfer_type == WRITE) {
                 req->dataQ = new word_queue_type();
-                for (uint32_t i = 0; i < s.transfer_size; ++i)
-                    req->dataQ->push_back(i);
+                req->dataQ->append(0, 1, s.transfer_size);
             }
             requestQ.push_back(req);
         }
@@ -418,15 +417,17 @@ void io_task::start_response_tx()
         bool abandoned = false;
 
         while (r.requestCounter != 0) {
-            while (r.addrQ && !r.addrQ->empty()) {
-                r.addrQ->pop_front();
-                if (r.requestCounter == 0) {
+            if (r.addrQ && !r.addrQ->empty()) {
+                // a word for every address that has arrived
+                const size_t n = r.addrQ->size();
+                if (n > r.requestCounter) {
                     std::cout << "\n*** Error in void io_task::start_response_tx() in pe#" << pe
                               << ":" << " No.of responses transmitted exceeds the expected amount.\n";
                     vesk_error_exit();
                 }
-                --r.requestCounter;
-                words->push_back(cmd->initiatorTaskID);
+                r.addrQ->clear();
+                r.requestCounter -= uint32_t(n);
+                words->append(cmd->initiatorTaskID, 0, n);
             }
             if (!handed) {
                 if (!iodev) {

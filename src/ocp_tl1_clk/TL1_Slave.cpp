@@ -21,7 +21,7 @@ TL1_Slave<TdataCl>::TL1_Slave(sc_module_name name, unsigned pe_, bool screen_dum
                               performance_monitor* perfmon)
     : sc_module(name), clock("clock"), tpP("tpPort"), iodrv(nullptr), pe(pe_), screen_dump(screen_dump_),
       logFile(logFile_), performance_mon(perfmon), m_concurrentDataWaiting(false), m_curSThreadBusy(0),
-      m_Reset(false), pMsgRX_io(nullptr), m_threads(1), slave_buffer_size(16), m_datahandshake(false),
+      m_respThread(0), m_Reset(false), pMsgRX_io(nullptr), m_threads(1), slave_buffer_size(16), m_datahandshake(false),
       m_dataaccept(true), m_writeresp_enable(false), m_sthreadbusy(false), m_must_use_mthreadbusy(false),
       m_cmdaccept(true), m_burstseq(false), m_sdatathreadbusy(false), offset_time(SC_ZERO_TIME), m_generation(0),
       m_elaborated(false)
@@ -111,7 +111,7 @@ void TL1_Slave<TdataCl>::end_of_elaboration()
         ocp_fatal(s.str());
     }
     m_respQ.clear();
-    m_requestQ.assign(m_threads, std::deque<request_type>());
+    m_requestQ.assign(m_threads, std::deque<request_run_type>());
     m_write_dataQ.assign(m_threads, word_queue_type());
     m_write_addrQ.assign(m_threads, word_queue_type());
     m_read_addrQ.assign(m_threads, word_queue_type());
@@ -229,9 +229,7 @@ void TL1_Slave<TdataCl>::process_request(request_type& req)
             performance_mon->update_data_memory(1, 1, pe);
     } else if (req.MCmd == OCP_MCMD_IDLE) {
     } else if (req.MCmd == OCP_MCMD_RD) {
-        const uint32_t reps = req.MBurstSingleReq ? len : 1;
-        for (uint32_t i = 0; i < reps; ++i)
-            m_read_addrQ[t].push_back(req.MAddr);
+        m_read_addrQ[t].append(req.MAddr, 0, req.MBurstSingleReq ? len : 1);
         request_DB_type& r = m_readReqReadyQ[t];
         if (r.counter == 0) {
             r.counter = req.MBurstSingleReq ? 0 : len - 1;
@@ -327,8 +325,10 @@ void TL1_Slave<TdataCl>::request_thread_process()
                         m_concurrentDataWaiting = false;
                         process_request(req);
                     } else {
+                        // this request and the rest of the burst wait for their data phases
                         req.HasMData = false;
-                        m_requestQ[t].push_back(req);
+                        queue_requests(req, c - i + 1);
+                        break;
                     }
                 }
             } else if (req.MCmd == OCP_MCMD_RD) {
@@ -337,6 +337,20 @@ void TL1_Slave<TdataCl>::request_thread_process()
             // other commands are dropped after their trace
         }
     }
+}
+
+// n requests of a burst, req and its copies, wait for their data phases; with
+// write responses the burst's last one is a WRNP.
+template <class TdataCl>
+void TL1_Slave<TdataCl>::queue_requests(request_type& req, uint32_t n)
+{
+    std::deque<request_run_type>& q = m_requestQ[req.MThreadID];
+    if (m_writeresp_enable && n > 1) {
+        q.push_back({ req, n - 1 });
+        req.MCmd = OCP_MCMD_WRNP;
+        n = 1;
+    }
+    q.push_back({ req, n });
 }
 
 template <class TdataCl>
@@ -374,20 +388,15 @@ void TL1_Slave<TdataCl>::data_HS_thread_process()
             // a data phase withheld until the iteration ended is dropped
             if (gen != m_generation)
                 continue;
-            std::deque<request_type>& q = m_requestQ[t];
-            bool filed = false;
-            for (auto it = q.begin(); it != q.end(); ++it) {
-                if (!it->HasMData) {
-                    request_type req = *it;
-                    req.MData = d.MData;
-                    req.HasMData = true;
-                    q.erase(it);
-                    process_request(req);
-                    filed = true;
-                    break;
-                }
-            }
-            if (!filed) {
+            std::deque<request_run_type>& q = m_requestQ[t];
+            if (!q.empty()) {
+                request_type req = q.front().req;
+                if (--q.front().count == 0)
+                    q.pop_front();
+                req.MData = d.MData;
+                req.HasMData = true;
+                process_request(req);
+            } else {
                 if (m_concurrentDataWaiting)
                     failed_check("data_HS_thread_process()", "m_concurrentDataWaiting == false");
                 m_dataHeld = d;
@@ -472,21 +481,18 @@ void TL1_Slave<TdataCl>::start_response()
         bool dropped = false;
         while (!dropped && m->dataUnits != 0) {
             bool queued = false;
-            while (!m->dataQ->empty()) {
-                if (m->dataUnits == 0) {
+            if (!m->dataQ->empty()) {
+                if (m->dataQ->size() > m->dataUnits) {
                     std::ostringstream s;
                     s << "\n*** Error in void TL1_Slave::start_response()@" << name() << ":"
                       << " The response dataQ contains more data than expected,"
                       << " defined by pMsgRX_io->dataUnits.\n";
                     ocp_fatal(s.str());
                 }
-                OCPResponseGrp<Td> r;
-                r.SResp = OCP_SRESP_DVA;
-                r.SThreadID = m->threadID;
-                r.SData = m->dataQ->front();
-                m_respQ.push_back(r);
-                --m->dataUnits;
-                m->dataQ->pop_front();
+                m_respThread = m->threadID;
+                m->dataUnits -= uint32_t(m->dataQ->size());
+                m_respQ.append(*m->dataQ);
+                m->dataQ->clear();
                 queued = true;
             }
             if (queued) {
@@ -524,17 +530,18 @@ void TL1_Slave<TdataCl>::response_thread_process()
         while (!m_Reset) {
             wait(respQ_ready);
             while (!m_respQ.empty()) {
-                OCPResponseGrp<Td> r = m_respQ.front();
+                OCPResponseGrp<Td> r;
+                r.SResp = OCP_SRESP_DVA;
+                r.SThreadID = m_respThread;
+                r.SData = m_respQ.front();
                 m_respQ.pop_front();
                 const uint64_t gen = m_generation;
-                if (r.SResp != OCP_SRESP_NULL) {
-                    if (m_must_use_mthreadbusy)
-                        while (ocp_thread_bit(tpP->getMThreadBusy(), r.SThreadID))
-                            edge(m_edge_response);
-                    // a response of an iteration that ended meanwhile is not sent
-                    while (gen == m_generation && !tpP->startOCPResponse(r))
+                if (m_must_use_mthreadbusy)
+                    while (ocp_thread_bit(tpP->getMThreadBusy(), r.SThreadID))
                         edge(m_edge_response);
-                }
+                // a response of an iteration that ended meanwhile is not sent
+                while (gen == m_generation && !tpP->startOCPResponse(r))
+                    edge(m_edge_response);
                 edge(m_edge_response);
                 if (performance_mon && gen == m_generation)
                     performance_mon->update_data_memory(0, 1, pe);

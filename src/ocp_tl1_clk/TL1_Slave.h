@@ -43,6 +43,12 @@ public:
         std::deque<bool> singlerequest;   // their single-request flags (reads)
     };
 
+    // count copies of a write request, each waiting for its data phase
+    struct request_run_type {
+        request_type req;
+        uint32_t count;
+    };
+
     sc_core::sc_in<bool> clock;          // system clock
     OCP_TL1_SlavePort<TdataCl> tpP;      // "tpPort", to the channel's slave side
 
@@ -58,8 +64,8 @@ public:
     sc_core::sc_event m_threadClear;     // bits of m_curSThreadBusy have been cleared
     sc_core::sc_event startresponse;     // a response RUN has arrived
 
-    std::vector<std::deque<request_type> > m_requestQ;  // writes waiting for their data phase
-    std::deque<OCPResponseGrp<Td> > m_respQ;            // responses to send, all threads
+    std::vector<std::deque<request_run_type> > m_requestQ; // writes waiting for their data phase
+    word_queue_type m_respQ;                            // words of the response RUN still to send
     std::vector<word_queue_type> m_write_dataQ;         // write words per thread
     std::vector<word_queue_type> m_write_addrQ;         // their addresses
     std::vector<word_queue_type> m_read_addrQ;          // read addresses per thread
@@ -69,6 +75,7 @@ public:
     OCPDataHSGrp<Td> m_dataHeld;         // that data phase
     std::vector<int32_t> m_writeReqAccepts;
     uint32_t m_curSThreadBusy;
+    uint32_t m_respThread;               // the thread of the words in m_respQ
     bool m_Reset;                        // the channel is in an OCP reset
     io_message_type* pMsgRX_io;          // the response RUN being played back, owned
     uint32_t m_threads;
@@ -106,6 +113,7 @@ public:
 
     void reset_state();
     void process_request(request_type& req);
+    void queue_requests(request_type& req, uint32_t n);
     void request_monitor(request_type& req);
     void send_write_data_ready(unsigned thread, unsigned n);
     void send_read_req_ready(unsigned thread, unsigned n, bool single);

@@ -8,10 +8,10 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <vector>
 
 #include "rtos/parser_records.h"
+#include "rtos/word_queue.h"
 
 // messageID codes
 enum : uint32_t {
@@ -110,7 +110,7 @@ struct message_type {
     }
 };
 
-typedef std::deque<uint32_t> word_queue_type;
+typedef word_queue word_queue_type;
 
 // Message between an I/O driver and an I/O device.
 struct io_message_type {

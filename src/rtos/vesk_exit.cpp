@@ -26,11 +26,16 @@ void vesk_unregister_stream(std::ostream* s)
     list.erase(std::remove(list.begin(), list.end(), s), list.end());
 }
 
-void vesk_error_exit()
+void vesk_flush_outputs()
 {
     for (std::ostream* s : streams())
         s->flush();
     std::cout.flush();
     std::fflush(nullptr);
+}
+
+void vesk_error_exit()
+{
+    vesk_flush_outputs();
     std::_Exit(1);
 }

@@ -8,5 +8,8 @@
 void vesk_register_stream(std::ostream* s);
 void vesk_unregister_stream(std::ostream* s);
 
+// Flushes standard output and every registered stream; allocates nothing.
+void vesk_flush_outputs();
+
 // Flushes standard output and every registered stream, then exits with 1.
 [[noreturn]] void vesk_error_exit();

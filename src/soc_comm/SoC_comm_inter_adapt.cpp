@@ -450,11 +450,9 @@ bool SoC_comm_inter_adapt::request_monitor()
                 r.ioDev_addrQ->pop_front();
                 r.counter = 1;
             } else {
-                while (!r.ioDev_addrQ->empty()) {
-                    m->addrQ->push_back(r.ioDev_addrQ->front());
-                    r.ioDev_addrQ->pop_front();
-                    ++r.counter;
-                }
+                r.counter += uint32_t(r.ioDev_addrQ->size());
+                m->addrQ->append(*r.ioDev_addrQ);
+                r.ioDev_addrQ->clear();
                 if (r.counter != r.dataUnits) {
                     std::cout << "\n*** Error in SoC_comm_inter_adapt::request_monitor():"
                               << " A single request has been received on thread#" << t

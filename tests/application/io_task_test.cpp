@@ -45,8 +45,9 @@ std::string words(const word_queue_type* q, bool hex)
     std::ostringstream o;
     if (hex)
         o << std::hex;
-    for (size_t i = 0; i < q->size(); ++i)
-        o << (i ? "," : "") << (*q)[i];
+    word_queue_type rest(*q);
+    for (size_t i = 0; !rest.empty(); ++i, rest.pop_front())
+        o << (i ? "," : "") << rest.front();
     return o.str();
 }
 
@@ -281,8 +282,10 @@ Script fetch_words(std::initializer_list<uint32_t> w, uint32_t n)
     std::vector<uint32_t> v(w);
     return [v, n](Rig& g) {
         static word_queue_type d, a;
-        d.assign(v.begin(), v.end());
-        a.assign(v.size(), 0x10305);
+        d.clear();
+        for (uint32_t word : v)
+            d.push_back(word);
+        a = word_queue_type(v.size(), 0x10305);
         g.notice(READY, WRITE_DATA_READY, 1, n, &d, &a);
         g.cmd(RUN, WRITE_DATA_READY, 1);
     };
@@ -518,8 +521,8 @@ TEST(IoTask, SlowWriteIsFetchedInSeveralRuns)
         g.notice(READY, WRITE_DATA_READY, 3, 4, &d, &a, "write data ready");
         g.cmd(RUN, WRITE_DATA_READY, 3);
         g.edges(5);
-        d.insert(d.end(), {2, 3});
-        a.insert(a.end(), {0x20704, 0x20704});
+        d.append(word_queue_type{2, 3});
+        a.append(word_queue_type{0x20704, 0x20704});
         g.notice(READY, WRITE_DATA_READY, 3, 1, &d, &a, "write data ready");
         g.cmd(RUN, WRITE_DATA_READY, 3);
     });
@@ -736,7 +739,7 @@ TEST(IoTask, InitializeDropsAResponseUnderWay)
         note("records " + std::to_string(rig.io.readRequestQ_DB[1].requestCounter));
         rig.later = [](Rig& g) {
             g.edges(2);
-            a.assign(1, 0x10406);
+            a = word_queue_type(1, 0x10406);
             g.notice(READY, RESPONSE, 1, 1, nullptr, &a, "request for read data");
             g.cmd(RUN, START_RESPONSE, 1, make_pincode(4, 1));
             g.edges(2);

@@ -93,8 +93,8 @@ TEST(OcpDevice, InitializeDropsATransferAndTheNextOneCompletes)
         ocp_bench b(good_params());
         // a write of 6 words of which the driver has queued only 2 so far
         io_message_type* w = test_driver::make_write(0, 6, 0x100, 0);
-        w->dataQ->resize(2);
-        w->addrQ->resize(2);
+        *w->dataQ = word_queue_type{ 0, 1 };
+        *w->addrQ = word_queue_type{ 0x100, 0x104 };
         word_queue_type* dq = w->dataQ;
         word_queue_type* aq = w->addrQ;
         b.DA.runs.push_back(w);

@@ -351,9 +351,10 @@ TEST_P(PeCheckSum, WrongWordEndsTheRun)
         sc_start(SC_ZERO_TIME);
         io_message_type* m = p.pe0.io_dev->pMaster->pMsgRX_io;
         ASSERT_NE(m, nullptr);
-        for (unsigned& w : *m->dataQ)
-            if (w == c.word)
-                w = c.by;
+        word_queue_type changed;
+        for (word_queue_type& q = *m->dataQ; !q.empty(); q.pop_front())
+            changed.push_back(q.front() == c.word ? c.by : q.front());
+        *m->dataQ = changed;
         sc_start(30, SC_NS);
     });
     EXPECT_EQ(r.exit_code, 1);

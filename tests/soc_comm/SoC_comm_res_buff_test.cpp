@@ -250,7 +250,7 @@ namespace {
 size_t heap_in_use() { return mallinfo2().uordblks; }
 
 // Bytes left behind by building a buffer, holding one transfer short of its
-// destination (with a megabyte of addresses, far above the kernel's own
+// destination (with megabytes of addresses, far above the kernel's own
 // bookkeeping) and one delivered (whose queues the test, as the destination,
 // frees itself), and destroying the buffer.
 size_t left_behind(bool hold)
@@ -261,7 +261,9 @@ size_t left_behind(bool hold)
     noc_message_type* mid = make_transfer(0, 3, WRITE, 4, 0x10);
     mid->now = 2;
     mid->comm = GRANTED;
-    mid->addrQ->resize(1 << 18);
+    // squares continue no run: a run of two words each, 2 MB in all
+    for (uint32_t i = 0; i < (1u << 18); ++i)
+        mid->addrQ->push_back(i * i);
     noc_message_type* last = make_transfer(0, 3, WRITE, 4, 0x20);
     last->now = 3;
     last->comm = GRANTED;
