@@ -507,6 +507,7 @@ struct ModelFault {
     Args tail;              // the command line after the configuration file; none: no -cmm file
     std::string expected;   // the output's end
     std::string file = "arch.prt";
+    Args args = {};         // the whole command line, in place of tail
 };
 
 void PrintTo(const ModelFault& c, std::ostream* os)
@@ -528,7 +529,8 @@ TEST_P(ModelRunFault, EndsWithItsText)
         text.replace(text.find(c.from), c.from.size(), c.to);
         dir.write(c.file, text);
     }
-    const Args args = c.tail.empty() ? Args{ "-app", "mp3.tg", "gsm.tg", "-rsc", "GPP0.rsc",
+    const Args args = !c.args.empty() ? c.args
+                      : c.tail.empty() ? Args{ "-app", "mp3.tg", "gsm.tg", "-rsc", "GPP0.rsc",
                                              "ASIC0.rsc", "-cmm", "-prt", "arch.prt",
                                              "ocp.params", "2", "1000" }
                                      : platform(c.tail);
@@ -569,17 +571,36 @@ INSTANTIATE_TEST_SUITE_P(
         ModelFault{ "NoBlockForAnElement", "", "", { "ocp.params", "3", "1000" },
                     "\n*** Error in confifuration file: No module-declaration found PE2. Usage: "
                     "''peID'' = 2\n" },
-        // No communication file: the model has no transfer sizes.
+        // No communication file: the model has no transfer sizes. The line
+        // after the reader's text names the empty list.
         ModelFault{ "NoCommunicationFile", "", "", {},
-                    "\n*** FATAL ERROR in CMM parser::getDataDB() : Index out of range.\n" },
+                    "\n*** FATAL ERROR in CMM parser::getDataDB() : Index out of range.\n"
+                    "No communication file is given after \"-cmm\"; the first one gives the data "
+                    "words of every edge type.\n" },
         // The largest count is refused at once, before tables of that size.
         ModelFault{ "HugeElementCount", "", "", { "ocp.params", "4294967295", "1000" },
                     "\n*** Error in confifuration file: No module-declaration found PE2. Usage: "
                     "''peID'' = 2\n" },
-        // Processor type 2 with two resource files.
+        // A processor type beyond the resource files: the line after the
+        // reader's text names the file, the element, the number and the
+        // count (it used to name nothing).
         ModelFault{ "UnknownProcessorType", "processor = 1", "processor = 2",
                     { "ocp.params", "2", "1000" },
-                    "\n*** FATAL ERROR in tg_parser::get_DB() : Index out of range.\n" },
+                    "\n*** FATAL ERROR in tg_parser::get_DB() : Index out of range.\n"
+                    "Configuration file arch.prt, MODULE block of PE#1: processor = 2 is not below "
+                    "2, the number of resource files after \"-rsc\".\n" },
+        ModelFault{ "LargestProcessorType", "processor = 0", "processor = 0xFFFFFFFF",
+                    { "ocp.params", "2", "1000" },
+                    "\n*** FATAL ERROR in tg_parser::get_DB() : Index out of range.\n"
+                    "Configuration file arch.prt, MODULE block of PE#0: processor = 4294967295 is "
+                    "not below 2, the number of resource files after \"-rsc\".\n" },
+        ModelFault{ "NoResourceFile", "", "", {},
+                    "\n*** FATAL ERROR in tg_parser::get_DB() : Index out of range.\n"
+                    "No resource file is given after \"-rsc\"; every processing element needs a "
+                    "processor type.\n",
+                    "arch.prt",
+                    { "-app", "mp3.tg", "gsm.tg", "-rsc", "-cmm", "comm.cmm", "-prt", "arch.prt",
+                      "ocp.params", "2", "1000" } },
         // With one element, the partition's PE#1 is out of range.
         ModelFault{ "PartitionBeyondTheElements", "", "", { "ocp.params", "1", "1000" },
                     "has been assigned to a PE ID, which is out of range.\nPE ID : 1Valid PE ID "
