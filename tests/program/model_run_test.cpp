@@ -501,6 +501,43 @@ TEST(ModelRun, CountZeroBuildsTheModelOnly)
               "ET\tContention\n");
 }
 
+// A warning line about the OCP parameter file.
+std::string ocp_warning(const std::string& file, const std::string& text)
+{
+    return "\n*** Warning in OCP parameter file " + file + ": " + text + "\n";
+}
+
+// The OCP parameter file of the test platform.
+const std::string good_ocp = "threads i:2\ndata_wdth i:32\naddr_wdth i:32\nburstlength i:1\n"
+                             "burstprecise i:1\nreqdata_together i:1\nrespaccept i:1\n"
+                             "writeresp_enable i:0\n";
+
+// Values the channels do not take and names in other letter case draw one
+// warning line each, in file order, right after the banner; the run is the
+// same as with the file without them (the first "threads" holds, the others
+// keep their defaults).
+TEST(ModelRun, OcpParameterWarningsLeaveTheRunAlone)
+{
+    TempDir dir;
+    copy_platform(dir.path());
+    ASSERT_EQ(dir.read("ocp.params"), good_ocp);
+    dir.write("warn.params", good_ocp + "threads 2\ndatahandshake 1\nBurstLength i:0\n");
+    ChildResult plain = run_vesk(dir.path(), platform({ "ocp.params", "2", "1000" }));
+    ChildResult warned = run_vesk(dir.path(), platform({ "warn.params", "2", "1000" }));
+    EXPECT_EQ(plain.exit_code, 0) << plain.out;
+    EXPECT_EQ(warned.exit_code, 0) << warned.out;
+    std::string expected = mask_run_times(plain.out);
+    ASSERT_FALSE(expected.empty());
+    const char* form = " is not taken; a value is written i:<decimal number from 0 to 4294967295>.";
+    expected.insert(banner().size(),
+                    ocp_warning("warn.params", std::string("the value \"2\" of threads") + form) +
+                        ocp_warning("warn.params", std::string("the value \"1\" of datahandshake") + form) +
+                        ocp_warning("warn.params", "the name \"BurstLength\" (value \"i:0\") differs "
+                                                   "from the parameter burstlength only in letter "
+                                                   "case and is ignored."));
+    EXPECT_EQ(mask_run_times(warned.out), expected);
+}
+
 struct ModelFault {
     const char* name;
     std::string from, to;   // a change of file
