@@ -44,6 +44,9 @@ public:
     bool mthreadbusy_exact = false;
     bool sreset = false;
 
+    // The OCP parameter file the values were read from; empty when not known.
+    std::string file;
+
     // Takes every known parameter of the map; a flag is on when its number is not 0.
     void setOCPParams(const std::map<std::string, std::string>& params);
 

@@ -538,6 +538,72 @@ TEST(ModelRun, OcpParameterWarningsLeaveTheRunAlone)
     EXPECT_EQ(mask_run_times(warned.out), expected);
 }
 
+struct OcpFileFault {
+    const char* name;
+    std::string text;     // the OCP parameter file
+    std::string warnings; // printed right after the banner
+    std::string error;    // the output's end, before the file line
+};
+
+void PrintTo(const OcpFileFault& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class OcpFileRun : public ::testing::TestWithParam<OcpFileFault> {};
+
+// The OCP master's configuration errors are followed by a line naming the
+// OCP parameter file (they used to name no file, so a file of garbage gave
+// only the condition).
+TEST_P(OcpFileRun, ConfigurationErrorNamesTheFile)
+{
+    const OcpFileFault& c = GetParam();
+    TempDir dir;
+    copy_platform(dir.path());
+    dir.write("my.params", c.text);
+    ChildResult r = run_vesk(dir.path(), platform({ "my.params", "2", "1000" }));
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.out.rfind(banner() + c.warnings + "\nDependency controller created", 0), 0u)
+        << r.out;
+    const std::string tail =
+        c.error + "The channel configuration is read from the OCP parameter file my.params.\n";
+    ASSERT_GE(r.out.size(), tail.size()) << r.out;
+    EXPECT_EQ(r.out.substr(r.out.size() - tail.size()), tail) << r.out;
+}
+
+std::string shifted(const std::string& value, const std::string& next)
+{
+    return ocp_warning("my.params", "a value, \"" + value +
+                                        "\", stands where a parameter name is expected (" + next +
+                                        "); a word before it is missing or extra.");
+}
+
+const std::string master = "\n*** Error in TL1_Master::end_of_elaboration()@PE_TL10.io_dev.master:";
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, OcpFileRun,
+    ::testing::Values(
+        OcpFileFault{ "Garbage", "garbage here\nmore\n", "",
+                      master + " The OCP channel configuration is not supported "
+                               "(m_OCPParamP->burstlength).\n" },
+        // The format has no comments: the three words of the first line
+        // shift every later pair by one, so no parameter is set.
+        OcpFileFault{ "CommentLineShiftsThePairs", "# OCP set-up\n" + good_ocp,
+                      shifted("i:2", "followed by \"data_wdth\"") +
+                          shifted("i:32", "followed by \"addr_wdth\"") +
+                          shifted("i:32", "followed by \"burstlength\"") +
+                          shifted("i:1", "followed by \"burstprecise\"") +
+                          shifted("i:1", "followed by \"reqdata_together\"") +
+                          shifted("i:1", "followed by \"respaccept\"") +
+                          shifted("i:1", "followed by \"writeresp_enable\"") +
+                          shifted("i:0", "at the end of the file"),
+                      master + " The OCP channel configuration is not supported "
+                               "(m_OCPParamP->burstlength).\n" },
+        OcpFileFault{ "ThreadsAbove32", "threads i:40\n" + good_ocp, "",
+                      master + " The threads-parameter (40) exceeds 32, the number of threads that "
+                               "the thread-busy masks can hold.\n" }),
+    [](const ::testing::TestParamInfo<OcpFileFault>& info) { return std::string(info.param.name); });
+
 struct ModelFault {
     const char* name;
     std::string from, to;   // a change of file

@@ -120,8 +120,8 @@ void framework_model::build(run_settings& s, input_readers& r, vesk_macros& m)
         const std::string s_name = numbered("OCPS%d", i);
         chm.push_back(new pe_ocp_channel_type(m_name.c_str(), CLK, s.ocp_monitor ? m_name : ""));
         chs.push_back(new pe_ocp_channel_type(s_name.c_str(), CLK, s.ocp_monitor ? s_name : ""));
-        chm[i]->setConfiguration(s.ocpParamMap);
-        chs[i]->setConfiguration(s.ocpParamMap);
+        chm[i]->setConfiguration(s.ocpParamMap, s.ocp_file);
+        chs[i]->setConfiguration(s.ocpParamMap, s.ocp_file);
     }
     std::cout << "\n" << 2ull * s.PEcount << " (2 per PE) OCP2.0 channels created" << "\n";
 
