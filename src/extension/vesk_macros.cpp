@@ -186,6 +186,7 @@ void vesk_macros::task_configuration(const scanAPP& scanApp, const scanCMM& scan
                                      const parser& scanPrt, std::vector<PerTask*>& task_pool,
                                      uint32_t PEcount)
 {
+    // The model construction has refused an empty communication list.
     const cmm_DB_type cmm = scanComm.getDataDB(0);
     for (PerTask* task : task_pool)
         task->init_soc_comm();

@@ -48,6 +48,9 @@ public:
     // Reads an OCP parameter file: whitespace-separated name/value tokens
     // in pairs. A name given twice keeps its first value; a last name
     // without a value is ignored. A file that cannot be opened ends the run.
+    // Prints a warning line, in file order, for a value where a name is
+    // expected, a known parameter whose value the channels do not take, and
+    // a known name written in other letter case.
     static void read_map_from_file(const std::string& filename,
                                    std::map<std::string, std::string>& myParamMap);
 

@@ -1,8 +1,19 @@
 #include "ocp_tl1_clk/OCPParameters.h"
 
+#include <cctype>
 #include <cstddef>
 
 namespace {
+
+struct number_entry {
+    const char* name;
+    uint32_t OCPParameters::*field;
+};
+
+const number_entry number_table[] = {
+    { "threads", &OCPParameters::threads },
+    { "data_wdth", &OCPParameters::data_wdth },
+};
 
 struct flag_entry {
     const char* name;
@@ -41,6 +52,30 @@ const flag_entry flag_table[] = {
     { "sreset", &OCPParameters::sreset },
 };
 
+// Calls f with every parameter name; stops at the first for which f is true
+// and returns that name, or null.
+template <typename F>
+const char* find_name(F f)
+{
+    for (const number_entry& e : number_table)
+        if (f(e.name))
+            return e.name;
+    for (const flag_entry& e : flag_table)
+        if (f(e.name))
+            return e.name;
+    return nullptr;
+}
+
+bool equal_ignoring_case(const std::string& a, const char* b)
+{
+    std::size_t k = 0;
+    for (; k < a.size() && b[k] != '\0'; ++k)
+        if (std::tolower(static_cast<unsigned char>(a[k])) !=
+            std::tolower(static_cast<unsigned char>(b[k])))
+            return false;
+    return k == a.size() && b[k] == '\0';
+}
+
 } // namespace
 
 bool OCPParameters::parse_value(const std::string& value, uint32_t& number)
@@ -64,15 +99,24 @@ bool OCPParameters::parse_value(const std::string& value, uint32_t& number)
 void OCPParameters::setOCPParams(const std::map<std::string, std::string>& params)
 {
     uint32_t n = 0;
-    auto it = params.find("threads");
-    if (it != params.end() && parse_value(it->second, n))
-        threads = n;
-    it = params.find("data_wdth");
-    if (it != params.end() && parse_value(it->second, n))
-        data_wdth = n;
+    for (const number_entry& e : number_table) {
+        auto it = params.find(e.name);
+        if (it != params.end() && parse_value(it->second, n))
+            this->*e.field = n;
+    }
     for (const flag_entry& f : flag_table) {
-        it = params.find(f.name);
+        auto it = params.find(f.name);
         if (it != params.end() && parse_value(it->second, n))
             this->*f.field = (n != 0);
     }
+}
+
+bool OCPParameters::is_parameter(const std::string& name)
+{
+    return find_name([&name](const char* known) { return name == known; }) != nullptr;
+}
+
+const char* OCPParameters::parameter_ignoring_case(const std::string& name)
+{
+    return find_name([&name](const char* known) { return equal_ignoring_case(name, known); });
 }

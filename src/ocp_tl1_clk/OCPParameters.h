@@ -44,9 +44,18 @@ public:
     bool mthreadbusy_exact = false;
     bool sreset = false;
 
+    // The OCP parameter file the values were read from; empty when not known.
+    std::string file;
+
     // Takes every known parameter of the map; a flag is on when its number is not 0.
     void setOCPParams(const std::map<std::string, std::string>& params);
 
     // The number of a typed value, or false when the value is malformed.
     static bool parse_value(const std::string& value, uint32_t& number);
+
+    // True when name is a parameter taken from the map (names compare with case).
+    static bool is_parameter(const std::string& name);
+    // The parameter whose name equals name when letter case is ignored;
+    // null when there is none.
+    static const char* parameter_ignoring_case(const std::string& name);
 };

@@ -52,7 +52,12 @@ public:
     {
     }
 
-    void setConfiguration(const std::map<std::string, std::string>& params) { m_params.setOCPParams(params); }
+    // file: the OCP parameter file the map was read from, named in the engines' errors.
+    void setConfiguration(const std::map<std::string, std::string>& params, const std::string& file = "")
+    {
+        m_params.setOCPParams(params);
+        m_params.file = file;
+    }
     const std::string& monitor_name() const { return m_monitorName; }
 
     OCPParameters* GetParamCl() override { return &m_params; }

@@ -91,6 +91,15 @@ void TL1_Master<TdataCl>::io_command(io_message_type* msg)
 }
 
 template <class TdataCl>
+void TL1_Master<TdataCl>::configuration_fault(const std::string& text)
+{
+    const std::string& file = ipP->GetParamCl()->file;
+    if (file.empty())
+        ocp_fatal(text);
+    ocp_fatal(text + "The channel configuration is read from the OCP parameter file " + file + ".\n");
+}
+
+template <class TdataCl>
 void TL1_Master<TdataCl>::param_check(bool ok, const char* condition)
 {
     if (ok)
@@ -98,7 +107,7 @@ void TL1_Master<TdataCl>::param_check(bool ok, const char* condition)
     std::ostringstream s;
     s << "\n*** Error in TL1_Master::end_of_elaboration()@" << name() << ":"
       << " The OCP channel configuration is not supported (" << condition << ").\n";
-    ocp_fatal(s.str());
+    configuration_fault(s.str());
 }
 
 template <class TdataCl>
@@ -130,7 +139,7 @@ void TL1_Master<TdataCl>::end_of_elaboration()
         s << "\n*** Error in TL1_Master::end_of_elaboration()@" << name() << ":"
           << " The threads-parameter (" << m_threads << ") exceeds 32, the number of threads"
           << " that the thread-busy masks can hold.\n";
-        ocp_fatal(s.str());
+        configuration_fault(s.str());
     }
     m_mthreadbusy = p->mthreadbusy;
     if (p->sthreadbusy_exact) {

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <string>
 #include <vector>
 
 #include <systemc>
@@ -114,6 +115,8 @@ private:
     void word_sent();
     void trace_request(const OCPRequestGrp<Td, Ta>& req, io_message_type* m);
     void param_check(bool ok, const char* condition);
+    // Ends the run with text, then the line naming the OCP parameter file.
+    [[noreturn]] void configuration_fault(const std::string& text);
 };
 
 extern template class TL1_Master<OCP_TL1_DataCl<unsigned int, unsigned int> >;

@@ -102,6 +102,33 @@ TEST(OcpMaster, ThreadsAbove32AreRejected)
                      " exceeds 32, the number of threads that the thread-busy masks can hold.\n");
 }
 
+// When the channel is told the OCP parameter file its map came from, each
+// configuration error of the master is followed by a line naming that file.
+TEST(OcpMaster, ConfigurationErrorsNameTheParameterFile)
+{
+    struct error_case {
+        ocp_map params;
+        std::string error;
+    };
+    const error_case cases[] = {
+        { {}, param_error("m_OCPParamP->burstlength") },
+        { with(good_params(), { { "threads", "i:33" } }),
+          "\n*** Error in TL1_Master::end_of_elaboration()@A.master: The threads-parameter (33)"
+          " exceeds 32, the number of threads that the thread-busy masks can hold.\n" },
+    };
+    for (const error_case& c : cases) {
+        ChildResult r = run_child([&] {
+            ocp_bench b(c.params);
+            b.chAB.setConfiguration(c.params, "dir/ocp.params");
+            sc_start(1, SC_NS);
+        });
+        EXPECT_EQ(r.exit_code, 1) << c.error;
+        EXPECT_EQ(r.out, c.error +
+                             "The channel configuration is read from the OCP parameter file "
+                             "dir/ocp.params.\n");
+    }
+}
+
 // Buffer sizes of 0 are reported at the end of elaboration, by the engine
 // that has one.
 TEST(OcpMaster, ZeroBufferSizes)

@@ -43,6 +43,14 @@ const std::string help =
 
 const std::string itr_warn = "Setting the framework for multiple runs!\n";
 
+// The usage text, then the line naming the option word that does not close a
+// list of files.
+std::string unclosed(const std::string& until, const std::string& files, const std::string& opener)
+{
+    return usage + "\n*** Error in command line: no \"" + until + "\" follows the " + files +
+           " (the words after \"" + opener + "\" up to \"" + until + "\").\n";
+}
+
 std::string number_error(const std::string& what, const std::string& word, unsigned minimum)
 {
     return "\n*** Error in command line: " + what + " \"" + word +
@@ -101,22 +109,26 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{ "FirstWordNotApp", { "-rsc", "GPP0.rsc" }, usage },
         FaultCase{ "AppCaseMatters", { "-APP", "mp3.tg" }, usage },
         FaultCase{ "NothingAfterApp", { "-app" }, usage },
-        FaultCase{ "EndInTaskGraphList", { "-app", "mp3.tg", "gsm.tg" }, usage },
+        FaultCase{ "EndInTaskGraphList", { "-app", "mp3.tg", "gsm.tg" },
+                   unclosed("-rsc", "task-graph files", "-app") },
         FaultCase{ "NothingAfterRsc", { "-app", "mp3.tg", "-rsc" }, usage },
-        FaultCase{ "EndInResourceList", { "-app", "mp3.tg", "-rsc", "GPP0.rsc" }, usage },
+        FaultCase{ "EndInResourceList", { "-app", "mp3.tg", "-rsc", "GPP0.rsc" },
+                   unclosed("-cmm", "resource files", "-rsc") },
         FaultCase{ "NothingAfterCmm", { "-app", "mp3.tg", "-rsc", "GPP0.rsc", "-cmm" }, usage },
         FaultCase{ "EndInCommunicationList",
-                   { "-app", "mp3.tg", "-rsc", "GPP0.rsc", "-cmm", "comm.cmm" }, usage },
+                   { "-app", "mp3.tg", "-rsc", "GPP0.rsc", "-cmm", "comm.cmm" },
+                   unclosed("-prt", "communication files", "-cmm") },
         FaultCase{ "NothingAfterPrt",
                    { "-app", "mp3.tg", "-rsc", "GPP0.rsc", "-cmm", "comm.cmm", "-prt" }, usage },
         FaultCase{ "EndAfterConfigurationFile", head(), usage },
         // An option word out of its place is a file name of the list being
-        // read: "-cmm" after a task graph goes to the task-graph reader.
+        // read: "-cmm" after a task graph belongs to the task-graph list,
+        // which "-rsc" never closes (the reader was handed "-cmm" and could
+        // not open it).
         FaultCase{ "CmmTakenAsTaskGraph",
                    { "-app", "mp3.tg", "-cmm", "comm.cmm", "-prt", "arch.prt", "ocp.params", "2",
                      "1000" },
-                   "\n** Cannot open task graph : -cmm.\n"
-                   "\n*** Parser Error: couldn't open -cmm for reading.\n" },
+                   unclosed("-rsc", "task-graph files", "-app") },
         // The configuration reader's own messages; nothing follows them.
         FaultCase{ "ConfigurationFileMissing",
                    { "-app", "-rsc", "-cmm", "-prt", "nosuch.prt", "ocp.params", "2", "1000" },
@@ -141,6 +153,38 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{ "NothingAfterPeCount", with(head(), { "ocp.params", "2" }), usage },
         FaultCase{ "ItrNothingAfterPeCount", with(head(), { "-itr", "2", "ocp.params", "2" }),
                    itr_warn + usage }),
+    [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
+
+// The whole command line is checked before any file is read. A missing
+// option word used to hand the next list's files, or the OCP parameter file,
+// to the wrong reader, whose error then blamed that file's layout; a wrong
+// word after the configuration file was found only after every file had
+// been read, so a faulty file hid it.
+INSTANTIATE_TEST_SUITE_P(
+    CheckedBeforeFiles, CommandLineFault,
+    ::testing::Values(
+        FaultCase{ "MissingPrt",
+                   { "-app", "mp3.tg", "gsm.tg", "-rsc", "GPP0.rsc", "ASIC0.rsc", "-cmm", "comm.cmm",
+                     "ocp.params", "2", "1000" },
+                   unclosed("-prt", "communication files", "-cmm") },
+        FaultCase{ "MissingCmm",
+                   { "-app", "mp3.tg", "-rsc", "GPP0.rsc", "-prt", "arch.prt", "ocp.params", "2",
+                     "1000" },
+                   unclosed("-cmm", "resource files", "-rsc") },
+        FaultCase{ "BadNumberBeforeMissingTaskGraph",
+                   { "-app", "nosuch.tg", "-rsc", "GPP0.rsc", "-cmm", "comm.cmm", "-prt", "arch.prt",
+                     "ocp.params", "0", "1000" },
+                   number_error("number of processing elements", "0", 1) },
+        FaultCase{ "MissingTimeBeforeFaultyConfiguration",
+                   { "-app", "-rsc", "-cmm", "-prt", "bad.prt", "ocp.params", "2" }, usage,
+                   { { "bad.prt", "pe_screen_dump 1\n" } } },
+        // "-itr" is read with the command line, so its notice comes before
+        // a file's error.
+        FaultCase{ "ItrNoticeBeforeFileError",
+                   { "-app", "nosuch.tg", "-rsc", "GPP0.rsc", "-cmm", "comm.cmm", "-prt", "arch.prt",
+                     "-itr", "2", "ocp.params", "2", "1000" },
+                   itr_warn + "\n** Cannot open task graph : nosuch.tg.\n"
+                              "\n*** Parser Error: couldn't open nosuch.tg for reading.\n" }),
     [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
 
 // Number words must be plain decimal numbers within 32 bits; the processing

@@ -501,12 +501,116 @@ TEST(ModelRun, CountZeroBuildsTheModelOnly)
               "ET\tContention\n");
 }
 
+// A warning line about the OCP parameter file.
+std::string ocp_warning(const std::string& file, const std::string& text)
+{
+    return "\n*** Warning in OCP parameter file " + file + ": " + text + "\n";
+}
+
+// The OCP parameter file of the test platform.
+const std::string good_ocp = "threads i:2\ndata_wdth i:32\naddr_wdth i:32\nburstlength i:1\n"
+                             "burstprecise i:1\nreqdata_together i:1\nrespaccept i:1\n"
+                             "writeresp_enable i:0\n";
+
+// Values the channels do not take and names in other letter case draw one
+// warning line each, in file order, right after the banner; the run is the
+// same as with the file without them (the first "threads" holds, the others
+// keep their defaults).
+TEST(ModelRun, OcpParameterWarningsLeaveTheRunAlone)
+{
+    TempDir dir;
+    copy_platform(dir.path());
+    ASSERT_EQ(dir.read("ocp.params"), good_ocp);
+    dir.write("warn.params", good_ocp + "threads 2\ndatahandshake 1\nBurstLength i:0\n");
+    ChildResult plain = run_vesk(dir.path(), platform({ "ocp.params", "2", "1000" }));
+    ChildResult warned = run_vesk(dir.path(), platform({ "warn.params", "2", "1000" }));
+    EXPECT_EQ(plain.exit_code, 0) << plain.out;
+    EXPECT_EQ(warned.exit_code, 0) << warned.out;
+    std::string expected = mask_run_times(plain.out);
+    ASSERT_FALSE(expected.empty());
+    const char* form = " is not taken; a value is written i:<decimal number from 0 to 4294967295>.";
+    expected.insert(banner().size(),
+                    ocp_warning("warn.params", std::string("the value \"2\" of threads") + form) +
+                        ocp_warning("warn.params", std::string("the value \"1\" of datahandshake") + form) +
+                        ocp_warning("warn.params", "the name \"BurstLength\" (value \"i:0\") differs "
+                                                   "from the parameter burstlength only in letter "
+                                                   "case and is ignored."));
+    EXPECT_EQ(mask_run_times(warned.out), expected);
+}
+
+struct OcpFileFault {
+    const char* name;
+    std::string text;     // the OCP parameter file
+    std::string warnings; // printed right after the banner
+    std::string error;    // the output's end, before the file line
+};
+
+void PrintTo(const OcpFileFault& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class OcpFileRun : public ::testing::TestWithParam<OcpFileFault> {};
+
+// The OCP master's configuration errors are followed by a line naming the
+// OCP parameter file (they used to name no file, so a file of garbage gave
+// only the condition).
+TEST_P(OcpFileRun, ConfigurationErrorNamesTheFile)
+{
+    const OcpFileFault& c = GetParam();
+    TempDir dir;
+    copy_platform(dir.path());
+    dir.write("my.params", c.text);
+    ChildResult r = run_vesk(dir.path(), platform({ "my.params", "2", "1000" }));
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.out.rfind(banner() + c.warnings + "\nDependency controller created", 0), 0u)
+        << r.out;
+    const std::string tail =
+        c.error + "The channel configuration is read from the OCP parameter file my.params.\n";
+    ASSERT_GE(r.out.size(), tail.size()) << r.out;
+    EXPECT_EQ(r.out.substr(r.out.size() - tail.size()), tail) << r.out;
+}
+
+std::string shifted(const std::string& value, const std::string& next)
+{
+    return ocp_warning("my.params", "a value, \"" + value +
+                                        "\", stands where a parameter name is expected (" + next +
+                                        "); a word before it is missing or extra.");
+}
+
+const std::string master = "\n*** Error in TL1_Master::end_of_elaboration()@PE_TL10.io_dev.master:";
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, OcpFileRun,
+    ::testing::Values(
+        OcpFileFault{ "Garbage", "garbage here\nmore\n", "",
+                      master + " The OCP channel configuration is not supported "
+                               "(m_OCPParamP->burstlength).\n" },
+        // The format has no comments: the three words of the first line
+        // shift every later pair by one, so no parameter is set.
+        OcpFileFault{ "CommentLineShiftsThePairs", "# OCP set-up\n" + good_ocp,
+                      shifted("i:2", "followed by \"data_wdth\"") +
+                          shifted("i:32", "followed by \"addr_wdth\"") +
+                          shifted("i:32", "followed by \"burstlength\"") +
+                          shifted("i:1", "followed by \"burstprecise\"") +
+                          shifted("i:1", "followed by \"reqdata_together\"") +
+                          shifted("i:1", "followed by \"respaccept\"") +
+                          shifted("i:1", "followed by \"writeresp_enable\"") +
+                          shifted("i:0", "at the end of the file"),
+                      master + " The OCP channel configuration is not supported "
+                               "(m_OCPParamP->burstlength).\n" },
+        OcpFileFault{ "ThreadsAbove32", "threads i:40\n" + good_ocp, "",
+                      master + " The threads-parameter (40) exceeds 32, the number of threads that "
+                               "the thread-busy masks can hold.\n" }),
+    [](const ::testing::TestParamInfo<OcpFileFault>& info) { return std::string(info.param.name); });
+
 struct ModelFault {
     const char* name;
     std::string from, to;   // a change of file
     Args tail;              // the command line after the configuration file; none: no -cmm file
     std::string expected;   // the output's end
     std::string file = "arch.prt";
+    Args args = {};         // the whole command line, in place of tail
 };
 
 void PrintTo(const ModelFault& c, std::ostream* os)
@@ -528,7 +632,8 @@ TEST_P(ModelRunFault, EndsWithItsText)
         text.replace(text.find(c.from), c.from.size(), c.to);
         dir.write(c.file, text);
     }
-    const Args args = c.tail.empty() ? Args{ "-app", "mp3.tg", "gsm.tg", "-rsc", "GPP0.rsc",
+    const Args args = !c.args.empty() ? c.args
+                      : c.tail.empty() ? Args{ "-app", "mp3.tg", "gsm.tg", "-rsc", "GPP0.rsc",
                                              "ASIC0.rsc", "-cmm", "-prt", "arch.prt",
                                              "ocp.params", "2", "1000" }
                                      : platform(c.tail);
@@ -569,17 +674,36 @@ INSTANTIATE_TEST_SUITE_P(
         ModelFault{ "NoBlockForAnElement", "", "", { "ocp.params", "3", "1000" },
                     "\n*** Error in confifuration file: No module-declaration found PE2. Usage: "
                     "''peID'' = 2\n" },
-        // No communication file: the model has no transfer sizes.
+        // No communication file: the model has no transfer sizes. The line
+        // after the reader's text names the empty list.
         ModelFault{ "NoCommunicationFile", "", "", {},
-                    "\n*** FATAL ERROR in CMM parser::getDataDB() : Index out of range.\n" },
+                    "\n*** FATAL ERROR in CMM parser::getDataDB() : Index out of range.\n"
+                    "No communication file is given after \"-cmm\"; the first one gives the data "
+                    "words of every edge type.\n" },
         // The largest count is refused at once, before tables of that size.
         ModelFault{ "HugeElementCount", "", "", { "ocp.params", "4294967295", "1000" },
                     "\n*** Error in confifuration file: No module-declaration found PE2. Usage: "
                     "''peID'' = 2\n" },
-        // Processor type 2 with two resource files.
+        // A processor type beyond the resource files: the line after the
+        // reader's text names the file, the element, the number and the
+        // count (it used to name nothing).
         ModelFault{ "UnknownProcessorType", "processor = 1", "processor = 2",
                     { "ocp.params", "2", "1000" },
-                    "\n*** FATAL ERROR in tg_parser::get_DB() : Index out of range.\n" },
+                    "\n*** FATAL ERROR in tg_parser::get_DB() : Index out of range.\n"
+                    "Configuration file arch.prt, MODULE block of PE#1: processor = 2 is not below "
+                    "2, the number of resource files after \"-rsc\".\n" },
+        ModelFault{ "LargestProcessorType", "processor = 0", "processor = 0xFFFFFFFF",
+                    { "ocp.params", "2", "1000" },
+                    "\n*** FATAL ERROR in tg_parser::get_DB() : Index out of range.\n"
+                    "Configuration file arch.prt, MODULE block of PE#0: processor = 4294967295 is "
+                    "not below 2, the number of resource files after \"-rsc\".\n" },
+        ModelFault{ "NoResourceFile", "", "", {},
+                    "\n*** FATAL ERROR in tg_parser::get_DB() : Index out of range.\n"
+                    "No resource file is given after \"-rsc\"; every processing element needs a "
+                    "processor type.\n",
+                    "arch.prt",
+                    { "-app", "mp3.tg", "gsm.tg", "-rsc", "-cmm", "comm.cmm", "-prt", "arch.prt",
+                      "ocp.params", "2", "1000" } },
         // With one element, the partition's PE#1 is out of range.
         ModelFault{ "PartitionBeyondTheElements", "", "", { "ocp.params", "1", "1000" },
                     "has been assigned to a PE ID, which is out of range.\nPE ID : 1Valid PE ID "

@@ -1,6 +1,7 @@
 #include "command_line.h"
 
 #include <cstring>
+#include <iostream>
 
 #include "display/Display.h"
 #include "extension/vesk_macros.h"
@@ -27,30 +28,43 @@ bool is(const char* word, const char* option)
     return std::strcmp(word, option) == 0;
 }
 
-// Reads the files of one list, from word i up to the option word `until`,
-// handing each to its reader; the list may be empty. Leaves i on the word
-// after `until`, which must exist.
-template <typename Reader>
-void read_list(int argc, char* argv[], int& i, const char* until, std::vector<std::string>& files,
-               Reader reader)
+// One file list of the command line: the words after `opener` up to `until`.
+struct file_list {
+    const char* opener;
+    const char* until;
+    const char* files; // what the words are
+};
+
+// The words ran out inside a list: its closing option word is missing (or
+// stands before its place, where it was taken as a file name).
+[[noreturn]] void unclosed_list_fault(const file_list& l)
+{
+    Display().executableMsg();
+    std::cout << "\n*** Error in command line: no \"" << l.until << "\" follows the " << l.files
+              << " (the words after \"" << l.opener << "\" up to \"" << l.until << "\").\n";
+    vesk_error_exit();
+}
+
+// Takes the words of one list, from word i up to its closing option word;
+// the list may be empty. Leaves i on the word after the option word, which
+// must exist.
+void take_list(int argc, char* argv[], int& i, const file_list& l, std::vector<std::string>& files)
 {
     for (;; ++i) {
         if (i >= argc)
-            usage_fault();
-        if (is(argv[i], until))
+            unclosed_list_fault(l);
+        if (is(argv[i], l.until))
             break;
         files.push_back(argv[i]);
-        reader(argv[i]);
     }
     ++i;
     if (i >= argc)
         usage_fault();
 }
 
-} // namespace
-
-void read_command_line(int argc, char* argv[], run_settings& s, input_readers& readers,
-                       vesk_macros& macros)
+// Checks every word of the command line and keeps what it names in s; no
+// file is read. Every fault ends the run.
+void check_command_line(int argc, char* argv[], run_settings& s)
 {
     int i = 1;
 
@@ -60,14 +74,11 @@ void read_command_line(int argc, char* argv[], run_settings& s, input_readers& r
     if (i >= argc)
         usage_fault();
 
-    // Each list runs up to the option word that follows it; it may be empty.
-    read_list(argc, argv, i, "-rsc", s.app_files, [&](const char* f) { readers.task_graph(f); });
-    read_list(argc, argv, i, "-cmm", s.rsc_files, [&](const char* f) { readers.resource(f); });
-    read_list(argc, argv, i, "-prt", s.cmm_files, [&](const char* f) { readers.communication(f); });
+    take_list(argc, argv, i, { "-app", "-rsc", "task-graph files" }, s.app_files);
+    take_list(argc, argv, i, { "-rsc", "-cmm", "resource files" }, s.rsc_files);
+    take_list(argc, argv, i, { "-cmm", "-prt", "communication files" }, s.cmm_files);
 
     s.prt_file = argv[i];
-    if (readers.configuration(s.prt_file))
-        vesk_error_exit();
     ++i;
     if (i >= argc)
         usage_fault();
@@ -86,7 +97,6 @@ void read_command_line(int argc, char* argv[], run_settings& s, input_readers& r
     }
 
     s.ocp_file = argv[i];
-    macros.read_map_from_file(s.ocp_file, s.ocpParamMap);
     ++i;
 
     if (i >= argc)
@@ -98,4 +108,22 @@ void read_command_line(int argc, char* argv[], run_settings& s, input_readers& r
         usage_fault();
     s.simTime = number_word(argv[i], "simulated time (ns)", 0);
     // Words after the simulated time are ignored.
+}
+
+} // namespace
+
+void read_command_line(int argc, char* argv[], run_settings& s, input_readers& readers,
+                       vesk_macros& macros)
+{
+    check_command_line(argc, argv, s);
+
+    for (const std::string& f : s.app_files)
+        readers.task_graph(f);
+    for (const std::string& f : s.rsc_files)
+        readers.resource(f);
+    for (const std::string& f : s.cmm_files)
+        readers.communication(f);
+    if (readers.configuration(s.prt_file))
+        vesk_error_exit();
+    macros.read_map_from_file(s.ocp_file, s.ocpParamMap);
 }

@@ -10,7 +10,8 @@ class vesk_macros;
 //   -app <task graphs> -rsc <resources> -cmm <communication> -prt <configuration>
 //   [-itr <count>] <OCP parameters> <number of PEs> <simulated time in ns>
 // An option word met anywhere else is a file name of the list being read.
-// Every file is handed to its reader when it is met; the OCP parameter file
-// is read into s.ocpParamMap. Every fault ends the run.
+// Every word is checked before any file is read; then every file is handed
+// to its reader in command-line order, and the OCP parameter file is read
+// into s.ocpParamMap. Every fault ends the run.
 void read_command_line(int argc, char* argv[], run_settings& s, input_readers& readers,
                        vesk_macros& macros);

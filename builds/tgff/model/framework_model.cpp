@@ -41,6 +41,26 @@ std::string decimal_text(const decimal_type& d)
     return text;
 }
 
+// Ends the run when the processor type of element pe's configuration block
+// names no resource file: the reader's index error, then where the number
+// came from.
+void check_processor_type(const run_settings& s, const input_readers& r, uint32_t pe,
+                          uint32_t processor)
+{
+    const uint32_t count = r.scanRsc.getRscDBCount();
+    if (processor < count)
+        return;
+    std::cout << "\n*** FATAL ERROR in tg_parser::get_DB() :" << " Index out of range.\n";
+    if (count == 0)
+        std::cout << "No resource file is given after \"-rsc\"; every processing element needs a "
+                     "processor type.\n";
+    else
+        std::cout << "Configuration file " << s.prt_file << ", MODULE block of PE#" << pe
+                  << ": processor = " << processor << " is not below " << count
+                  << ", the number of resource files after \"-rsc\".\n";
+    vesk_error_exit();
+}
+
 } // namespace
 
 framework_model::framework_model()
@@ -100,14 +120,14 @@ void framework_model::build(run_settings& s, input_readers& r, vesk_macros& m)
         const std::string s_name = numbered("OCPS%d", i);
         chm.push_back(new pe_ocp_channel_type(m_name.c_str(), CLK, s.ocp_monitor ? m_name : ""));
         chs.push_back(new pe_ocp_channel_type(s_name.c_str(), CLK, s.ocp_monitor ? s_name : ""));
-        chm[i]->setConfiguration(s.ocpParamMap);
-        chs[i]->setConfiguration(s.ocpParamMap);
+        chm[i]->setConfiguration(s.ocpParamMap, s.ocp_file);
+        chs[i]->setConfiguration(s.ocpParamMap, s.ocp_file);
     }
     std::cout << "\n" << 2ull * s.PEcount << " (2 per PE) OCP2.0 channels created" << "\n";
 
     for (uint32_t i = 0; i < s.PEcount; ++i) {
         const pe_data_type d = m.get_pe_data(i, r.scanPrt);
-        resource(r, d.processor);
+        check_processor_type(s, r, i, d.processor);
         const bool trace = d.monitor && s.pe_screen_dump;
         PE_TL1* p = new PE_TL1(numbered("PE_TL1%d", i).c_str(), i, performance_mon, dependency,
                                trace, trace ? s.pe_logfile : nullptr);
@@ -162,6 +182,12 @@ void framework_model::build(run_settings& s, input_readers& r, vesk_macros& m)
     }
     std::cout << "SoC communication model created";
 
+    if (s.cmm_files.empty()) {
+        std::cout << "\n*** FATAL ERROR in CMM parser::getDataDB() :" << " Index out of range.\n"
+                  << "No communication file is given after \"-cmm\"; the first one gives the data "
+                     "words of every edge type.\n";
+        vesk_error_exit();
+    }
     const cmm_DB_type cmm = r.scanComm.getDataDB(0);
     // Words of the edge from task p to task s.
     auto edge_words = [&cmm](const app_DB_type& app, uint32_t s, uint32_t p) {
