@@ -603,9 +603,10 @@ bool io_task::fetch_word(const fetch_state& f, uint32_t t, uint32_t& int_task, u
 // ends one edge after its last word, or unfinished when the queue is
 // momentarily empty (the record keeps its count and check value for the next
 // run), or stops at a PAUSE, which it notices at the edge after the word it
-// reads; a stopped run sends no finish, its RESUME starts a new run. A run
-// that ends while its piece is paused (the PAUSE came on the edge of its
-// last sample) has done the piece's work: the piece owes its finish, which
+// reads, the last word too; a stopped run sends no finish, its RESUME starts a
+// new run. A run that ends while its piece is paused has done the piece's
+// work: the PAUSE came before its first sample, which found no word, or the
+// indications it sends at its end paused it. The piece owes its finish, which
 // its RESUME sends.
 void io_task::fetch(fetch_state& f)
 {
@@ -650,7 +651,7 @@ void io_task::fetch(fetch_state& f)
             set_IOdevice_flag(f.next_flag, t);
         f.run = nullptr;
         if (!stopped) {
-            // paused since the last sample, or by the indications just sent
+            // paused before the first sample, or by the indications just sent
             if (*f.preempt || f.give_way)
                 ++f.owed[t];
             else

@@ -233,12 +233,14 @@ bool TL1_Master<TdataCl>::serve_transfer(OCPRequestGrp<Td, Ta>& req, OCPDataHSGr
     uint32_t t = m->threadID;
 
     if (m_must_use_sthreadbusy && ocp_thread_bit(ipP->getSThreadBusy(), t)) {
-        std::ostringstream s;
-        s << "\n\n" << ocp_trace_time(offset_time) << "     |OCP| " << name() << ":"
-          << "\n" << B << "     | M | SThreadID 0x" << std::hex << t << std::dec << " is busy."
-          << " Waiting until it becomes free.";
-        if (screen_dump || logFile)
+        // the text is gone before the wait, which a run may end
+        if (screen_dump || logFile) {
+            std::ostringstream s;
+            s << "\n\n" << ocp_trace_time(offset_time) << "     |OCP| " << name() << ":"
+              << "\n" << B << "     | M | SThreadID 0x" << std::hex << t << std::dec << " is busy."
+              << " Waiting until it becomes free.";
             ocp_trace_write(screen_dump, logFile, s.str());
+        }
         do {
             if (!wait_edge(gen))
                 return false;

@@ -77,7 +77,8 @@ void prio_sched::sort_ready_list()
 // A task started on this instant from an entry of this instant has not run
 // a cycle yet; an equal entry of the same instant that sorts before it would
 // have been the head had it come first, so it takes over (PAUSE, RUN). The
-// I/O task's started work cannot be paused, so it is never displaced.
+// I/O task is never displaced: only a more urgent task pauses it, and only
+// while it fetches.
 bool prio_sched::displaces_new_start(const ready_entry& head) const
 {
     const sc_core::sc_time& now = sc_core::sc_time_stamp();

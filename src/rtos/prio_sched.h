@@ -1,6 +1,7 @@
 // The design shared by the rate-monotonic and earliest-deadline-first
 // schedulers: a ready list sorted by priority (the smaller value first),
-// strict preemption, and the element's two state outputs.
+// preemption by a more urgent task (of the I/O task only while it fetches),
+// and the element's two state outputs.
 #pragma once
 
 #include <vector>

@@ -59,6 +59,13 @@ SoC_comm_inter_adapt::~SoC_comm_inter_adapt()
     for (auto& r : response_mon_DB)
         if (!r.done && r.own_queues)
             delete r.dataQ;
+    // queues of the transfers the device still plays out (it frees only the message)
+    if (req_in_device) {
+        delete req_dev_addrQ;
+        delete req_dev_dataQ;
+    }
+    if (resp_in_device)
+        delete resp_dev_dataQ;
 }
 
 // Start of an iteration: every record free, every stall cleared, and every

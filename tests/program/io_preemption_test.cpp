@@ -211,6 +211,24 @@ const char* const a2_tg = "HYPERPERIOD 0.00004\nTOLERABLE_TIMING_PENALTY 1\n"
                           "EDGE: (0 0) --> (0 2) ETYPE: 1\n"
                           "EDGE: (0 0) --> (0 3) ETYPE: 1\n";
 
+// Three applications of period 0, each of two one-cycle tasks and a
+// transfer between them: z stays on PE#0 and keeps preempting its I/O task;
+// b (1 word) and c (2 words) send from PE#1 to PE#0 on OCP threads 1 and 2,
+// so both write-data fetches are paused at once. At 16 ns b's piece is
+// paused on the instant of its finish, which must drop b's re-queued entry:
+// dropping c's instead leaves c's words unread and c never completes.
+const char* const gpp0_one_cycle = "@GPP0 {\n#price\n  0  0  1000\n"
+                                   "# type  version  exec  power  executable\n"
+                                   "  0  0  1  10  1\n}\n";
+const char* const pair_zero = "HYPERPERIOD 0\nTOLERABLE_TIMING_PENALTY 1\n"
+                              "TASK: (0 0) TTYPE: 0 EPST: 0 DTYPE: HARD DEADLINE: 0.000001\n"
+                              "TASK: (0 1) TTYPE: 0 EPST: 0 DTYPE: HARD DEADLINE: 0.000001\n"
+                              "EDGE: (0 0) --> (0 1) ETYPE: 0\n";
+const char* const pair_one = "HYPERPERIOD 0\nTOLERABLE_TIMING_PENALTY 1\n"
+                             "TASK: (0 0) TTYPE: 0 EPST: 0 DTYPE: HARD DEADLINE: 0.000001\n"
+                             "TASK: (0 1) TTYPE: 0 EPST: 0 DTYPE: HARD DEADLINE: 0.000001\n"
+                             "EDGE: (0 0) --> (0 1) ETYPE: 1\n";
+
 INSTANTIATE_TEST_SUITE_P(
     Platforms, IoPreemption,
     ::testing::Values(
@@ -255,7 +273,20 @@ INSTANTIATE_TEST_SUITE_P(
                         "  TASK: 4, 0\n}\n",
                         { "-app", "a0.tg", "a1.tg", "a2.tg", "-rsc", "GPP0.rsc", "-cmm", "comm.cmm",
                           "-prt", "arch.prt", "ocp.params", "2", "273" },
-                        "0\t8\tGPP0\tGPP0\t55 ns\tMISS\t6 ns\tMISS\t258 ns\tMISS\t258 ns\t0\n" }),
+                        "0\t8\tGPP0\tGPP0\t55 ns\tMISS\t6 ns\tMISS\t258 ns\tMISS\t258 ns\t0\n" },
+        PreemptionCase{ "FinishOfOneOfTwoPausedFetchesOnABus",
+                        { { "GPP0.rsc", gpp0_one_cycle },
+                          { "comm.cmm", "@COMM {\n# type  words\n  0  1\n  1  2\n}\n" },
+                          { "z.tg", pair_one },
+                          { "b.tg", pair_zero },
+                          { "c.tg", pair_one } },
+                        "MODULE {\n  soc_comm_topology = 0\n  soc_allocator = 0, 2\n}\n"
+                        "APPLICATION {\n  NAME: \"z\"\n  TASK: 1, 0\n  TASK: 2, 0\n}\n"
+                        "APPLICATION {\n  NAME: \"b\"\n  TASK: 1, 1\n  TASK: 2, 0\n}\n"
+                        "APPLICATION {\n  NAME: \"c\"\n  TASK: 1, 1\n  TASK: 2, 0\n}\n",
+                        { "-app", "z.tg", "b.tg", "c.tg", "-rsc", "GPP0.rsc", "-cmm", "comm.cmm",
+                          "-prt", "arch.prt", "ocp.params", "2", "100" },
+                        "0\t6\tGPP0\tGPP0\t2 ns\tMISS\t12 ns\tMISS\t21 ns\tMISS\t21 ns\t0\n" }),
     [](const ::testing::TestParamInfo<PreemptionCase>& i) { return std::string(i.param.name); });
 
 } // namespace

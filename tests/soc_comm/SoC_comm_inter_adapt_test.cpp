@@ -494,8 +494,6 @@ TEST(SoC_comm_inter_adapt, SecondReadOnThreadWaitsForFirstResponse)
         dev.clock(clk);
         two_reads_tb tb("tb", &ad, &al);
         sc_core::sc_start(5, sc_core::SC_NS);
-        for (io_message_type* m : dev.got)
-            delete m->addrQ;
     });
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(r.out, "free 1/2\nfreed 2/3\nto 1 units 2 words 2\nto 2 units 3 words 3\nend 1\n");
