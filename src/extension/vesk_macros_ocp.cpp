@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <iostream>
+#include <sstream>
 
 #include "ocp_tl1_clk/OCPParameters.h"
 #include "rtos/vesk_exit.h"
@@ -27,7 +28,10 @@ void check_pair(const std::string& filename, const std::string& name, const std:
                            (value ? "followed by \"" + *value + "\"" : "at the end of the file") +
                            "); a word before it is missing or extra.");
     } else if (OCPParameters::is_parameter(name)) {
-        if (value && !OCPParameters::parse_value(*value, number))
+        if (!value)
+            warn(filename, "the parameter " + name +
+                               " at the end of the file has no value and is ignored.");
+        else if (!OCPParameters::parse_value(*value, number))
             warn(filename, "the value \"" + *value + "\" of " + name +
                                " is not taken; a value is written i:<decimal number from 0 to "
                                "4294967295>.");
@@ -58,14 +62,18 @@ void vesk_macros::read_map_from_file(const std::string& filename,
                   << " Cannot open " << filename << "\n";
         vesk_error_exit();
     }
-    // a UTF-8 byte-order mark before the first name is no part of it
-    static const char bom[] = "\xEF\xBB\xBF";
-    for (int i = 0; i < 3 && in.peek() == static_cast<unsigned char>(bom[i]); ++i)
-        in.get();
+    // a UTF-8 byte-order mark before the first name is no part of it; a
+    // part of one is kept, as the other readers keep it
+    std::ostringstream all;
+    all << in.rdbuf();
+    std::string text = all.str();
+    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0)
+        text.erase(0, 3);
+    std::istringstream words(text);
     std::string name;
     std::string value;
-    while (in >> name) {
-        const bool has_value = static_cast<bool>(in >> value);
+    while (words >> name) {
+        const bool has_value = static_cast<bool>(words >> value);
         check_pair(filename, name, has_value ? &value : nullptr);
         if (!has_value)
             break;

@@ -58,6 +58,9 @@ INSTANTIATE_TEST_SUITE_P(
         // the first name, which was then unknown
         LayoutCase{ "CarriageReturnLineEnds", "threads i:2\rburstlength i:1\rrespaccept i:1\r", three },
         LayoutCase{ "ByteOrderMark", "\xEF\xBB\xBFthreads i:2\nburstlength i:1\nrespaccept i:1\n", three },
+        // only a whole mark is skipped: a part of one stays in the first name
+        LayoutCase{ "PartOfByteOrderMarkKept", "\xEF\xBBthreads i:2\nburstlength i:1\nrespaccept i:1\n",
+                    { { "\xEF\xBBthreads", "i:2" }, { "burstlength", "i:1" }, { "respaccept", "i:1" } } },
         LayoutCase{ "BlanksAndTabsAtLineEnds", "threads i:2 \t\nburstlength i:1\t\nrespaccept i:1  \n",
                     three },
         LayoutCase{ "EmptyFile", "", {} },
@@ -142,6 +145,10 @@ INSTANTIATE_TEST_SUITE_P(
                        other_case("BURSTLENGTH", "value \"i:1\"", "burstlength"),
                        other_case("respAccept", "at the end of the file", "respaccept") },
                      { { "BURSTLENGTH", "i:1" }, { "Threads", "i:2" } } },
+        // a known parameter left without its value keeps its default
+        WarningCase{ "KnownNameWithoutValue", "threads i:2\nrespaccept",
+                     { "the parameter respaccept at the end of the file has no value and is ignored." },
+                     { { "threads", "i:2" } } },
         WarningCase{ "MixedInFileOrder", "Addr_Wdth i:32\nRespAccept i:1\nthreads i:2 mthreadbusy on\n",
                      { other_case("RespAccept", "value \"i:1\"", "respaccept"),
                        not_taken("on", "mthreadbusy") },

@@ -336,7 +336,13 @@ INSTANTIATE_TEST_SUITE_P(
                      [](const TempDir& d) { mkdir(d.file("out").c_str(), 0755); } },
         RefusedCase{ "IterationFileIsDirectory", { { "memory_file", "mem" } }, command(2),
                      cannot("mem_1", "memory_file"),
-                     [](const TempDir& d) { mkdir(d.file("mem_1").c_str(), 0755); } }),
+                     [](const TempDir& d) { mkdir(d.file("mem_1").c_str(), 0755); } },
+        // a descriptor the process does not have open, and a new file where
+        // the kernel's file systems allow none, whatever the permissions say
+        RefusedCase{ "ClosedDescriptor", { { "result_file", "/dev/fd/87" } }, command(),
+                     cannot("/dev/fd/87", "result_file") },
+        RefusedCase{ "NewFileInProc", { { "result_file", "/proc/vesk_result.txt" } }, command(),
+                     cannot("/proc/vesk_result.txt", "result_file") }),
     name_of);
 
 // Reads a FIFO until its last writer closes it.

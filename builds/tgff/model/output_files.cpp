@@ -11,7 +11,9 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 #include "parsers/parser.h"
@@ -115,11 +117,14 @@ place locate(const std::string& name)
             return p;
         if (!real_directory(dir, p.dir))
             return p;
+        p.path = join(p.dir, last);
         if (descriptor_directory(p.dir)) {
-            p.kind = place::stream;
+            // only a descriptor the process has open
+            struct stat st;
+            if (lstat(p.path.c_str(), &st) == 0)
+                p.kind = place::stream;
             return p;
         }
-        p.path = join(p.dir, last);
         struct stat st;
         if (lstat(p.path.c_str(), &st) != 0) {
             if (errno == ENOENT)
@@ -146,15 +151,25 @@ place locate(const std::string& name)
     return place{};
 }
 
+// A directory of /proc or /sys, where no file can be created, whatever the
+// permissions say.
+bool kernel_directory(const std::string& dir)
+{
+    struct statfs fs;
+    return statfs(dir.c_str(), &fs) == 0 &&
+           (fs.f_type == PROC_SUPER_MAGIC || fs.f_type == SYSFS_MAGIC);
+}
+
 // Opening p for writing can succeed: an existing regular file is writable,
 // a new one's directory allows creating it.
 bool creatable(const place& p)
 {
     switch (p.kind) {
     case place::stream:
-        return true;
+        return accessible(p.path, W_OK);
     case place::regular:
-        return p.exists ? accessible(p.path, W_OK) : accessible(p.dir, W_OK | X_OK);
+        return p.exists ? accessible(p.path, W_OK)
+                        : accessible(p.dir, W_OK | X_OK) && !kernel_directory(p.dir);
     default:
         return false;
     }
