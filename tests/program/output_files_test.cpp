@@ -448,4 +448,77 @@ TEST(OutputFiles, IterationBeyondAssignmentsIsNoConflict)
     EXPECT_EQ(std::count(rows.begin(), rows.end(), '\n'), 5);
 }
 
+// A text edit of one platform file: the first occurrence of from becomes to.
+struct Edit {
+    const char* file;
+    const char* from;
+    const char* to;
+};
+
+struct SetUpFault {
+    const char* name;
+    std::vector<Edit> edits;
+    std::string error; // the end of standard output
+};
+
+void PrintTo(const SetUpFault& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class SetUpFaultRun : public ::testing::TestWithParam<SetUpFault> {};
+
+// The output files are created only once the first iteration is set up, so
+// a run refused while the model is built, the channels are checked or the
+// first iteration's tasks are configured leaves the files of an earlier run
+// byte for byte and creates none (before, every output had been truncated
+// by then).
+TEST_P(SetUpFaultRun, LeavesEarlierOutputs)
+{
+    const SetUpFault& c = GetParam();
+    TempDir dir;
+    copy_platform(dir.path());
+    dir.write("c.prt", configuration(dir, {}));
+    for (const char* f : { "pe.log", "soc.log", "app.log", "result.txt", "contention.txt",
+                           "memory_map.txt", "memory_profile.txt", "waveform.vcd" })
+        dir.write(f, std::string("earlier ") + f + "\n");
+    for (const Edit& e : c.edits) {
+        std::string text = dir.read(e.file);
+        const size_t at = text.find(e.from);
+        ASSERT_NE(at, std::string::npos) << e.file << ": " << e.from;
+        dir.write(e.file, text.replace(at, std::string(e.from).size(), e.to));
+    }
+    const auto before = snapshot(dir.path());
+
+    const ChildResult r = run_vesk(dir.path(), command());
+    EXPECT_EQ(r.signal, 0);
+    EXPECT_EQ(r.exit_code, 1);
+    ASSERT_GE(r.out.size(), c.error.size()) << r.out;
+    EXPECT_EQ(r.out.substr(r.out.size() - c.error.size()), c.error) << r.out;
+    EXPECT_EQ(snapshot(dir.path()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refused, SetUpFaultRun,
+    ::testing::Values(
+        // the model is built
+        SetUpFault{ "ProcessorBeyondResourceFiles", { { "c.prt", "processor = 1", "processor = 5" } },
+                    "\n*** FATAL ERROR in tg_parser::get_DB() : Index out of range.\n"
+                    "Configuration file c.prt, MODULE block of PE#1: processor = 5 is not below "
+                    "2, the number of resource files after \"-rsc\".\n" },
+        SetUpFault{ "MissingModuleKey", { { "c.prt", "  scheduler = 1\n", "" } },
+                    "\n*** Error in configuration file: MODULE-declaration error for PE1. No "
+                    "scheduler type declaration found. Usage: ''scheduler'' = <type>\n" },
+        SetUpFault{ "TaskOnMissingElement", { { "c.prt", "TASK: 2, 1", "TASK: 2, 7" } },
+                    "\n*** Error in vesk_macros::task_partitioning(): Task 2 in application: "
+                    "mp3.tg has been assigned to a PE ID, which is out of range.\nPE ID : 7Valid "
+                    "PE ID range: 0...1. Please correct the partitioning file.\n" },
+        // the channels are checked when the first iteration starts
+        SetUpFault{ "OcpConfigurationRefused", { { "ocp.params", "burstlength i:1", "burstlength i:0" } },
+                    "The channel configuration is read from the OCP parameter file ocp.params.\n" },
+        // the first iteration's tasks are given their transfers
+        SetUpFault{ "ZeroWordsBetweenElements", { { "comm.cmm", "  1  16", "  1  0" } },
+                    " Task graph: mp3.tg, edge type: 1\n" }),
+    [](const ::testing::TestParamInfo<SetUpFault>& info) { return std::string(info.param.name); });
+
 } // namespace

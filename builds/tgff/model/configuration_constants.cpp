@@ -7,7 +7,7 @@
 
 namespace {
 
-void file_constant(const parser& p, const char* name, std::ofstream*& file)
+void file_constant(const parser& p, const char* name, deferred_ofstream*& file)
 {
     const_type c{};
     if (p.get_constant(name, c))
@@ -23,17 +23,29 @@ void switch_constant(const parser& p, const char* name, bool& flag)
 
 } // namespace
 
-std::ofstream* open_output_file(const std::string& path, const char* constant)
+deferred_ofstream* open_output_file(const std::string& path, const char* constant)
 {
-    auto* f = new std::ofstream(path, std::ios::out | std::ios::trunc);
-    if (!f->is_open()) {
-        delete f;
-        std::cout << "\n*** Error in configuration file: Cannot create the output file \"" << path
-                  << "\" named by " << constant << ".\n";
-        vesk_error_exit();
-    }
+    auto* f = new deferred_ofstream(path, constant);
     vesk_register_stream(f);
     return f;
+}
+
+void close_output_file(deferred_ofstream*& f)
+{
+    if (f) {
+        f->close();
+        vesk_unregister_stream(f);
+        delete f;
+        f = nullptr;
+    }
+}
+
+void commit_output_files(run_settings& s)
+{
+    for (deferred_ofstream* f : { s.pe_logfile, s.soc_logfile, s.app_logfile, s.result_file,
+                                  s.contention_file, s.mem_map_file })
+        if (f)
+            f->commit();
 }
 
 void read_configuration_constants(run_settings& s, const parser& p)

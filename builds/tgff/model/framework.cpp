@@ -15,26 +15,16 @@
 
 namespace {
 
-void close_stream(std::ofstream*& f)
-{
-    if (f) {
-        f->close();
-        vesk_unregister_stream(f);
-        delete f;
-        f = nullptr;
-    }
-}
-
 // Closes the output files in their fixed order.
 void close_output_files(run_settings& s)
 {
-    close_stream(s.pe_logfile);
-    close_stream(s.soc_logfile);
-    close_stream(s.app_logfile);
-    close_stream(s.result_file);
-    close_stream(s.mem_file);
-    close_stream(s.mem_map_file);
-    close_stream(s.contention_file);
+    close_output_file(s.pe_logfile);
+    close_output_file(s.soc_logfile);
+    close_output_file(s.app_logfile);
+    close_output_file(s.result_file);
+    close_output_file(s.mem_file);
+    close_output_file(s.mem_map_file);
+    close_output_file(s.contention_file);
 }
 
 } // namespace

@@ -93,6 +93,9 @@ void framework_model::run_iterations(run_settings& s, input_readers& r, vesk_mac
         if (runItr)
             std::cout << "\nTask mapping done";
 
+        // The first iteration is set up: the output files are created now.
+        commit_output_files(s);
+
         if (runItr) {
             open_memory_profile(s, r, itr);
             open_waveform(s, r, itr);
@@ -115,6 +118,8 @@ void framework_model::run_iterations(run_settings& s, input_readers& r, vesk_mac
         if (explore)
             flush_and_initialize(itr);
     }
+    // with no iteration at all, the files of the set-up
+    commit_output_files(s);
 }
 
 bool framework_model::check_executability(run_settings& s, input_readers& r, bool explore)
@@ -176,13 +181,9 @@ void framework_model::open_memory_profile(run_settings& s, input_readers& r, uin
     const_type c{};
     if (!r.scanPrt.get_constant("memory_file", c))
         return;
-    if (s.mem_file) {
-        s.mem_file->close();
-        vesk_unregister_stream(s.mem_file);
-        delete s.mem_file;
-        s.mem_file = nullptr;
-    }
+    close_output_file(s.mem_file);
     s.mem_file = open_output_file(iteration_name(c.str_arg, s.Itrcount, itr), "memory_file");
+    s.mem_file->commit();
     performance_mon->set_memFile(s.mem_file);
 }
 

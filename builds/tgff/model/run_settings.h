@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "deferred_ofstream.h"
+
 struct run_settings {
     uint32_t Itrcount = 1;    // 1: user-defined architecture; otherwise exploration
     uint32_t PEcount = 0;     // number of processing elements
@@ -23,13 +25,13 @@ struct run_settings {
     std::string ocp_file;               // OCP parameter file
 
     // Output files named by the configuration; null when not declared.
-    std::ofstream* pe_logfile = nullptr;
-    std::ofstream* soc_logfile = nullptr;
-    std::ofstream* app_logfile = nullptr;
-    std::ofstream* result_file = nullptr;
-    std::ofstream* contention_file = nullptr;
-    std::ofstream* mem_map_file = nullptr;
-    std::ofstream* mem_file = nullptr; // memory profile of the current iteration
+    deferred_ofstream* pe_logfile = nullptr;
+    deferred_ofstream* soc_logfile = nullptr;
+    deferred_ofstream* app_logfile = nullptr;
+    deferred_ofstream* result_file = nullptr;
+    deferred_ofstream* contention_file = nullptr;
+    deferred_ofstream* mem_map_file = nullptr;
+    deferred_ofstream* mem_file = nullptr; // memory profile of the current iteration
 
     // Switches named by the configuration.
     bool pe_screen_dump = false;
