@@ -48,10 +48,12 @@ void scanCMM::openfile(const char* currentfile)
     ++cmmEntries;
 }
 
-cmm_DB_type scanCMM::getDataDB(uint32_t cmmIndex) const
+cmm_DB_type scanCMM::getDataDB(uint32_t cmmIndex, const std::string& where) const
 {
     if (cmmIndex >= cmm_DB.size()) {
         std::cout << "\n*** FATAL ERROR in CMM parser::getDataDB() :" << " Index out of range.\n";
+        if (!where.empty())
+            std::cout << where << "\n";
         vesk_error_exit();
     }
     return cmm_DB[cmmIndex];

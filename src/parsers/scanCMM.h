@@ -16,8 +16,9 @@ public:
     // Reads one communication file into a new record; returns only on success.
     void openfile(const char* currentfile);
 
-    // Copy of record cmmIndex; out of range ends the run.
-    cmm_DB_type getDataDB(uint32_t cmmIndex) const;
+    // Copy of record cmmIndex; out of range ends the run, with the line
+    // where (naming where the index came from) after the error when given.
+    cmm_DB_type getDataDB(uint32_t cmmIndex, const std::string& where = "") const;
 
 private:
     uint32_t taskCount = 0;   // rows read from the current file

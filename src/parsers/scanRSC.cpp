@@ -123,10 +123,12 @@ void scanRSC::type_row(const std::string& row)
     ++taskCount;
 }
 
-rsc_DB_type scanRSC::getTaskDB(uint32_t rscIndex) const
+rsc_DB_type scanRSC::getTaskDB(uint32_t rscIndex, const std::string& where) const
 {
     if (rscIndex >= rsc_DB.size()) {
         std::cout << "\n*** FATAL ERROR in tg_parser::get_DB() :" << " Index out of range.\n";
+        if (!where.empty())
+            std::cout << where << "\n";
         vesk_error_exit();
     }
     return rsc_DB[rscIndex];

@@ -18,7 +18,9 @@ public:
     // Number of resource files read: the number of processor types.
     uint32_t getRscDBCount() const { return rscEntries; }
     // Copy of record rscIndex; out of range ends the run.
-    rsc_DB_type getTaskDB(uint32_t rscIndex) const;
+    // With where, that line (naming where the index came from) follows the
+    // error.
+    rsc_DB_type getTaskDB(uint32_t rscIndex, const std::string& where = "") const;
 
 private:
     void name_line(const std::string& text);

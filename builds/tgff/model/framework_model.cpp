@@ -50,15 +50,14 @@ void check_processor_type(const run_settings& s, const input_readers& r, uint32_
     const uint32_t count = r.scanRsc.getRscDBCount();
     if (processor < count)
         return;
-    std::cout << "\n*** FATAL ERROR in tg_parser::get_DB() :" << " Index out of range.\n";
     if (count == 0)
-        std::cout << "No resource file is given after \"-rsc\"; every processing element needs a "
-                     "processor type.\n";
-    else
-        std::cout << "Configuration file " << s.prt_file << ", MODULE block of PE#" << pe
-                  << ": processor = " << processor << " is not below " << count
-                  << ", the number of resource files after \"-rsc\".\n";
-    vesk_error_exit();
+        r.scanRsc.getTaskDB(processor, "No resource file is given after \"-rsc\"; every "
+                                       "processing element needs a processor type.");
+    r.scanRsc.getTaskDB(processor, "Configuration file " + s.prt_file + ", MODULE block of PE#" +
+                                       std::to_string(pe) + ": processor = " +
+                                       std::to_string(processor) + " is not below " +
+                                       std::to_string(count) +
+                                       ", the number of resource files after \"-rsc\".");
 }
 
 } // namespace
@@ -182,13 +181,9 @@ void framework_model::build(run_settings& s, input_readers& r, vesk_macros& m)
     }
     std::cout << "SoC communication model created";
 
-    if (s.cmm_files.empty()) {
-        std::cout << "\n*** FATAL ERROR in CMM parser::getDataDB() :" << " Index out of range.\n"
-                  << "No communication file is given after \"-cmm\"; the first one gives the data "
-                     "words of every edge type.\n";
-        vesk_error_exit();
-    }
-    const cmm_DB_type cmm = r.scanComm.getDataDB(0);
+    const cmm_DB_type cmm = r.scanComm.getDataDB(
+        0, "No communication file is given after \"-cmm\"; the first one gives the data words of "
+           "every edge type.");
     // Words of the edge from task p to task s.
     auto edge_words = [&cmm](const app_DB_type& app, uint32_t s, uint32_t p) {
         const uint32_t etype = app.etype_DB[s][p];
