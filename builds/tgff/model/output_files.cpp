@@ -406,8 +406,10 @@ private:
         for (const input_file& in : inputs_)
             if (same_file(o.id, in.id))
                 return input_words(in);
+        // a family comes before its existing members; at j == k it is the
+        // family o belongs to, or one without members found before it
         size_t next_family = 0;
-        for (size_t j = 0; j < k; ++j) {
+        for (size_t j = 0; j <= k; ++j) {
             for (; next_family < families_.size() && families_[next_family].position <= j;
                  ++next_family) {
                 const family& f = families_[next_family];
@@ -415,16 +417,8 @@ private:
                 if (f.new_member(o.id.path, i))
                     return output_words(f.key, f.member(i), i);
             }
-            if (same_file(o.id, outputs_[j].id))
+            if (j < k && same_file(o.id, outputs_[j].id))
                 return output_words(outputs_[j]);
-        }
-        // The family o belongs to, or one without members found before it.
-        for (; next_family < families_.size() && families_[next_family].position <= k;
-             ++next_family) {
-            const family& f = families_[next_family];
-            uint32_t i;
-            if (f.new_member(o.id.path, i))
-                return output_words(f.key, f.member(i), i);
         }
         return "";
     }
