@@ -4,6 +4,13 @@
 
 #include "rtos/vesk_exit.h"
 
+void cannot_create_output(const std::string& name, const char* constant)
+{
+    std::cout << "\n*** Error in configuration file: Cannot create the output file \"" << name
+              << "\" named by " << constant << ".\n";
+    vesk_error_exit();
+}
+
 deferred_ofstream::deferred_ofstream(const std::string& path, const char* constant)
     : buf_(std::ofstream::rdbuf()), path_(path), constant_(constant)
 {
@@ -16,11 +23,8 @@ void deferred_ofstream::commit()
         return;
     committed_ = true;
     open(path_, std::ios::out | std::ios::trunc);
-    if (!is_open()) {
-        std::cout << "\n*** Error in configuration file: Cannot create the output file \"" << path_
-                  << "\" named by " << constant_ << ".\n";
-        vesk_error_exit();
-    }
+    if (!is_open())
+        cannot_create_output(path_, constant_);
     buf_.commit();
 }
 

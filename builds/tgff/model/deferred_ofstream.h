@@ -7,6 +7,9 @@
 #include <streambuf>
 #include <string>
 
+// The error of an output file that cannot be created; ends the run.
+[[noreturn]] void cannot_create_output(const std::string& name, const char* constant);
+
 class deferred_ofstream : public std::ofstream {
 public:
     // constant: the configuration constant that names the file, for the error

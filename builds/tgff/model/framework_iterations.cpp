@@ -197,11 +197,8 @@ void framework_model::open_waveform(run_settings& s, input_readers& r, uint32_t 
     // The kernel reports a file it cannot create only when it first writes.
     {
         std::ofstream probe(name + ".vcd");
-        if (!probe.is_open()) {
-            std::cout << "\n*** Error in configuration file: Cannot create the output file \""
-                      << name << ".vcd\" named by vcd_file.\n";
-            vesk_error_exit();
-        }
+        if (!probe.is_open())
+            cannot_create_output(name + ".vcd", "vcd_file");
     }
     // The kernel's notice of the time unit stays off the screen.
     sc_core::sc_report_handler::set_actions(sc_core::SC_ID_TRACING_TIMESCALE_UNIT_,

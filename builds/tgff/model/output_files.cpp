@@ -16,6 +16,7 @@
 #include <sys/statfs.h>
 #include <unistd.h>
 
+#include "deferred_ofstream.h"
 #include "parsers/parser.h"
 #include "rtos/vesk_exit.h"
 
@@ -260,13 +261,6 @@ struct family {
     }
 };
 
-[[noreturn]] void cannot_create(const std::string& name, const char* key)
-{
-    std::cout << "\n*** Error in configuration file: Cannot create the output file \"" << name
-              << "\" named by " << key << ".\n";
-    vesk_error_exit();
-}
-
 // Iterations of an exploration that can come to their files: those below
 // Itrcount whose number fits in one digit (base type_count) per processing
 // element; the first that does not ends the run before it opens a file.
@@ -298,7 +292,7 @@ public:
     {
         const place p = locate(name);
         if (!creatable(p))
-            cannot_create(name, key);
+            cannot_create_output(name, key);
         if (p.kind == place::regular)
             outputs_.push_back({ key, name, -1, identity_of(p) });
     }
@@ -316,7 +310,7 @@ public:
         split(f.member(0), d, f.stem);
         f.stem.resize(f.stem.size() - ("_0" + suffix).size());
         if (!real_directory(d, f.dir))
-            cannot_create(f.member(0), key);
+            cannot_create_output(f.member(0), key);
 
         if (DIR* listing = opendir(f.dir.c_str())) {
             while (const dirent* e = readdir(listing)) {
@@ -340,15 +334,15 @@ public:
         f.position = outputs_.size();
         for (uint32_t i : f.existing) {
             if (!dir_ok && first_new < i)
-                cannot_create(f.member(first_new), key);
+                cannot_create_output(f.member(first_new), key);
             const place p = locate(join(f.dir, f.stem + "_" + std::to_string(i) + suffix));
             if (!creatable(p))
-                cannot_create(f.member(i), key);
+                cannot_create_output(f.member(i), key);
             if (p.kind == place::regular)
                 outputs_.push_back({ key, f.member(i), i, identity_of(p) });
         }
         if (!dir_ok)
-            cannot_create(f.member(first_new), key);
+            cannot_create_output(f.member(first_new), key);
         families_.push_back(std::move(f));
     }
 
