@@ -62,7 +62,9 @@ pe_data_type vesk_macros::get_pe_data(uint32_t pe, const parser& p)
     if (block == nullptr) {
         std::cout << "\n*** Error in confifuration file:"
                   << " No module-declaration found PE" << pe << "."
-                  << " Usage: ''peID'' = " << pe << "\n";
+                  << " Usage: ''peID'' = " << pe << "\n"
+                  << "Configuration file " << p.file_name() << ": no MODULE block has peID = "
+                  << pe << ".\n";
         vesk_error_exit();
     }
 
@@ -95,28 +97,37 @@ pe_data_type vesk_macros::get_pe_data(uint32_t pe, const parser& p)
 
     const char* missing1 = nullptr;
     const char* missing2 = nullptr;
+    const char* key = nullptr;
     if (!address) {
         missing1 = " No address declaration found.";
         missing2 = " Usage: ''address'' = <addr_lo>:<addr_hi>\n";
+        key = "address";
     } else if (!processor) {
         missing1 = " No processor type declaration found.";
         missing2 = " Usage: ''processor'' = <type>\n";
+        key = "processor";
     } else if (!synchronizer) {
         missing1 = " No synchronizer type declaration found.";
         missing2 = " Usage: ''synchronizer'' = <type>\n";
+        key = "synchronizer";
     } else if (!allocator) {
         missing1 = " No resource allocator type declaration found.";
         missing2 = " Usage: ''resource_allocator'' = <type>\n";
+        key = "resource_allocator";
     } else if (!scheduler) {
         missing1 = " No scheduler type declaration found.";
         missing2 = " Usage: ''scheduler'' = <type>\n";
+        key = "scheduler";
     } else if (!monitor) {
         missing1 = " No monitor declaration found.";
         missing2 = " Usage: ''monitor'' = [1|0]|[true|false]|[yes|no]\n";
+        key = "monitor";
     }
     if (missing1 != nullptr) {
         std::cout << "\n*** Error in configuration file:"
-                  << " MODULE-declaration error for PE" << pe << "." << missing1 << missing2;
+                  << " MODULE-declaration error for PE" << pe << "." << missing1 << missing2
+                  << "Configuration file " << p.file_name() << ", line " << p.block_line(block)
+                  << ": the MODULE block of PE#" << pe << " has no " << key << " entry.\n";
         vesk_error_exit();
     }
     return d;
@@ -156,7 +167,9 @@ void vesk_macros::set_task_peID(const scanAPP& scanApp, const parser& scanPrt,
         if (block == nullptr) {
             std::cout << "\n*** Error in vesk_macros::task_partitioning():"
                       << " No application declaration found for " << name
-                      << " in partitioning file.\n";
+                      << " in partitioning file.\n"
+                      << "Configuration file " << scanPrt.file_name()
+                      << ": no APPLICATION block has a NAME: that occurs in " << name << ".\n";
             vesk_error_exit();
         }
 
@@ -166,7 +179,10 @@ void vesk_macros::set_task_peID(const scanAPP& scanApp, const parser& scanPrt,
             std::cout << "\n*** Error in vesk_macros::task_partitioning():"
                       << " No declaration found for task " << t << " in application: " << name
                       << ". "
-                      << "Please correct the partitioning file.\n";
+                      << "Please correct the partitioning file.\n"
+                      << "Configuration file " << scanPrt.file_name() << ", line "
+                      << scanPrt.block_line(block) << ": the APPLICATION block \"" << block->name
+                      << "\" has no TASK: line for task " << t << ".\n";
             vesk_error_exit();
         }
         const uint32_t pe = line->arg[1];
@@ -175,7 +191,11 @@ void vesk_macros::set_task_peID(const scanAPP& scanApp, const parser& scanPrt,
                       << " Task " << t << " in application: " << name
                       << " has been assigned to a PE ID, which is out of range.\n"
                       << "PE ID : " << pe << "Valid PE ID range: 0..." << PEcount - 1 << ". "
-                      << "Please correct the partitioning file.\n";
+                      << "Please correct the partitioning file.\n"
+                      << "Configuration file " << scanPrt.file_name() << ", line "
+                      << scanPrt.task_line(block, size_t(line - block->task.begin()))
+                      << ": TASK: " << t << ", " << pe << " names PE#" << pe
+                      << "; the command line's elements are PE#0 to PE#" << PEcount - 1 << ".\n";
             vesk_error_exit();
         }
         task->set_pe(pe);

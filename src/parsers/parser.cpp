@@ -65,6 +65,7 @@ bool parser::_number_error()
 
 bool parser::scan_file(const char* filename, bool postcheck_enable)
 {
+    file_name_ = filename;
     if (!_openfile(filename)) {
         _closefile();
         return true;
@@ -210,10 +211,12 @@ bool parser::_scan_constant(const std::string& name)
     const_type constant{};
     copy_name(constant.name, name);
 
+    // the equal sign may stand on a later line; without one the error names
+    // the line of the name
+    const uint32_t name_line = line_number;
     _remove_seperators();
     if (ch != '=') {
-        _error_head();
-        std::cout << "): Expecting equal sign '='.";
+        std::cout << "\n*** Parsing ERROR(" << name_line << "): Expecting equal sign '='.";
         return true;
     }
     ch = _nextch();
@@ -258,7 +261,7 @@ bool parser::_scan_module()
 {
     module_list.emplace_back();
     module_block_type& block = module_list.back();
-    module_lines_.emplace_back();
+    module_lines_.push_back({ line_number, {} });
 
     if (!_chk_region_identifier('{'))
         return true;
@@ -298,7 +301,7 @@ bool parser::_scan_module()
             if (!_scan_const_name())
                 return true;
             block.emplace_back();
-            module_lines_.back().push_back(line_number);
+            module_lines_.back().lines.push_back(line_number);
             module_type& entry = block.back();
             std::memset(&entry, 0, sizeof entry);
             copy_name(entry.name, name_);
@@ -425,7 +428,7 @@ bool parser::_chk_address_map()
         }
         if (address < block.size() && id) {
             const module_type& a = block[address];
-            ranges.push_back({ id->arg[0], a.arg[0], a.arg[1], a.arg_count, module_lines_[b][address] });
+            ranges.push_back({ id->arg[0], a.arg[0], a.arg[1], a.arg_count, module_lines_[b].lines[address] });
         }
     }
 
@@ -472,6 +475,7 @@ bool parser::_chk_address_map()
 bool parser::_scan_application()
 {
     application_list.push_back(std::make_unique<application_DB_type>());
+    application_lines_.push_back({ line_number, {} });
     application_DB_type& app = *application_list.back();
     std::memset(app.name, 0, sizeof app.name);
     app.maxID = 0;
@@ -504,10 +508,13 @@ bool parser::_scan_application()
                 return true;
             copy_name(app.name, name_);
         } else if (id == TASK || id == RESOURCE) {
+            const uint32_t line = line_number;
             arg_type values{};
             if (_scan_arg_list(id == TASK, values, app))
                 return true;
             (id == TASK ? app.task : app.resource).push_back(values);
+            if (id == TASK)
+                application_lines_.back().lines.push_back(line);
         } else if (_scan_edge(app)) {
             return true;
         }
@@ -662,4 +669,28 @@ const application_DB_type& parser::get_app_DB(uint32_t i) const
         vesk_error_exit();
     }
     return *application_list[i];
+}
+
+uint32_t parser::block_line(const module_block_type* block) const
+{
+    for (size_t b = 0; b < module_list.size(); ++b)
+        if (&module_list[b] == block)
+            return module_lines_[b].block;
+    return 0;
+}
+
+uint32_t parser::block_line(const application_DB_type* app) const
+{
+    for (size_t a = 0; a < application_list.size(); ++a)
+        if (application_list[a].get() == app)
+            return application_lines_[a].block;
+    return 0;
+}
+
+uint32_t parser::task_line(const application_DB_type* app, size_t k) const
+{
+    for (size_t a = 0; a < application_list.size(); ++a)
+        if (application_list[a].get() == app)
+            return k < application_lines_[a].lines.size() ? application_lines_[a].lines[k] : 0;
+    return 0;
 }

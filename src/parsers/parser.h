@@ -44,6 +44,15 @@ public:
     // APPLICATION block i in file order; out of range ends the run.
     const application_DB_type& get_app_DB(uint32_t i) const;
 
+    // The file read, as scan_file was given it.
+    const std::string& file_name() const { return file_name_; }
+    // The line of a block's MODULE or APPLICATION word; 0 for a block of
+    // another parser.
+    uint32_t block_line(const module_block_type* block) const;
+    uint32_t block_line(const application_DB_type* app) const;
+    // The line of TASK: line k (from 0) of an APPLICATION block.
+    uint32_t task_line(const application_DB_type* app, size_t k) const;
+
 private:
     bool _openfile(const char* filename);
     void _error_head();
@@ -68,9 +77,17 @@ private:
     bool _scan_edge(application_DB_type& app);
     bool _chk_address_map();
 
+    // Where a block and its lines stand in the file.
+    struct block_lines {
+        uint32_t block = 0;           // the line of its MODULE or APPLICATION word
+        std::vector<uint32_t> lines;  // of each MODULE entry, or of each TASK: line
+    };
+
     std::vector<std::unique_ptr<application_DB_type>> application_list;
+    std::vector<block_lines> application_lines_;  // as application_list
     std::vector<module_block_type> module_list;
-    std::vector<std::vector<uint32_t>> module_lines_;  // the line of each entry, as module_list
+    std::vector<block_lines> module_lines_;       // as module_list
+    std::string file_name_;
     std::vector<const_type> constant_list;
 
     uint32_t _NO_OF_TASK_ARGUMENTS;

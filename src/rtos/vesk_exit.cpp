@@ -12,6 +12,12 @@ std::vector<std::ostream*>& streams()
     static std::vector<std::ostream*> list;
     return list;
 }
+
+std::string& error_note()
+{
+    static std::string note;
+    return note;
+}
 } // namespace
 
 void vesk_register_stream(std::ostream* s)
@@ -34,8 +40,15 @@ void vesk_flush_outputs()
     std::fflush(nullptr);
 }
 
+void vesk_set_error_note(const std::string& note)
+{
+    error_note() = note;
+}
+
 void vesk_error_exit()
 {
+    if (!error_note().empty())
+        std::cout << error_note() << "\n";
     vesk_flush_outputs();
     std::_Exit(1);
 }

@@ -161,6 +161,7 @@ struct BlockFault {
     const char* name;
     const char* block;   // MODULE block of PE#3
     std::string expected;
+    std::string where;   // the line after it, after "Configuration file <path>"
 };
 
 void PrintTo(const BlockFault& c, std::ostream* os)
@@ -171,13 +172,16 @@ void PrintTo(const BlockFault& c, std::ostream* os)
 class GetPeDataFault : public ::testing::TestWithParam<BlockFault> {};
 
 // A missing block or entry ends the run with status 1; the first missing
-// entry in the fixed order is the one reported.
+// entry in the fixed order is the one reported, followed by a line naming
+// the configuration file and the block's line (line 25, after the 24 lines
+// of pe_blocks).
 TEST_P(GetPeDataFault, EndsTheRunWithItsText)
 {
     Platform p(std::string(pe_blocks) + GetParam().block);
     ChildResult r = run_child([&] { vesk_macros().get_pe_data(3, p.prt); });
     EXPECT_EQ(r.exit_code, 1);
-    EXPECT_EQ(r.out, GetParam().expected);
+    EXPECT_EQ(r.out, GetParam().expected + "Configuration file " + p.dir.file("arch.prt") +
+                         GetParam().where);
 }
 
 const std::string block_error = "\n*** Error in configuration file: MODULE-declaration error for PE3.";
@@ -187,33 +191,40 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BlockFault{ "NoBlock", "",
                     "\n*** Error in confifuration file: No module-declaration found PE3. Usage: "
-                    "''peID'' = 3\n" },
+                    "''peID'' = 3\n",
+                    ": no MODULE block has peID = 3.\n" },
         BlockFault{ "NoAddress", "MODULE {\n peID = 3\n processor = 0\n}\n",
                     block_error + " No address declaration found. Usage: ''address'' = "
-                                  "<addr_lo>:<addr_hi>\n" },
+                                  "<addr_lo>:<addr_hi>\n",
+                    ", line 25: the MODULE block of PE#3 has no address entry.\n" },
         BlockFault{ "NoProcessor", "MODULE {\n peID = 3\n address = 0x300000 : 0x3FFFFF\n}\n",
                     block_error + " No processor type declaration found. Usage: ''processor'' = "
-                                  "<type>\n" },
+                                  "<type>\n",
+                    ", line 25: the MODULE block of PE#3 has no processor entry.\n" },
         BlockFault{ "NoSynchronizer",
                     "MODULE {\n peID = 3\n address = 0x300000 : 0x3FFFFF\n processor = 0\n}\n",
                     block_error + " No synchronizer type declaration found. Usage: "
-                                  "''synchronizer'' = <type>\n" },
+                                  "''synchronizer'' = <type>\n",
+                    ", line 25: the MODULE block of PE#3 has no synchronizer entry.\n" },
         BlockFault{ "NoAllocator",
                     "MODULE {\n peID = 3\n address = 0x300000 : 0x3FFFFF\n processor = 0\n"
                     " synchronizer = 0\n}\n",
                     block_error + " No resource allocator type declaration found. Usage: "
-                                  "''resource_allocator'' = <type>\n" },
+                                  "''resource_allocator'' = <type>\n",
+                    ", line 25: the MODULE block of PE#3 has no resource_allocator entry.\n" },
         BlockFault{ "NoScheduler",
                     "MODULE {\n peID = 3\n address = 0x300000 : 0x3FFFFF\n processor = 0\n"
                     " synchronizer = 0\n resource_allocator = 0\n}\n",
                     block_error + " No scheduler type declaration found. Usage: ''scheduler'' = "
-                                  "<type>\n" },
+                                  "<type>\n",
+                    ", line 25: the MODULE block of PE#3 has no scheduler entry.\n" },
         // Entry names compare with case: "Monitor" is not "monitor".
         BlockFault{ "NoMonitor",
                     "MODULE {\n peID = 3\n address = 0x300000 : 0x3FFFFF\n processor = 0\n"
                     " synchronizer = 0\n resource_allocator = 0\n scheduler = 0\n Monitor = 1\n}\n",
                     block_error + " No monitor declaration found. Usage: ''monitor'' = "
-                                  "[1|0]|[true|false]|[yes|no]\n" }),
+                                  "[1|0]|[true|false]|[yes|no]\n",
+                    ", line 25: the MODULE block of PE#3 has no monitor entry.\n" }),
     [](const ::testing::TestParamInfo<BlockFault>& info) { return std::string(info.param.name); });
 
 // The dependency records copy each application's name, maxID, task flags
@@ -291,14 +302,21 @@ INSTANTIATE_TEST_SUITE_P(
                         [](const TempDir& d) {
                             return "\n*** Error in vesk_macros::task_partitioning(): No application "
                                    "declaration found for " +
-                                   d.file("a.tg") + " in partitioning file.\n";
+                                   d.file("a.tg") + " in partitioning file.\nConfiguration file " +
+                                   d.file("arch.prt") +
+                                   ": no APPLICATION block has a NAME: that occurs in " +
+                                   d.file("a.tg") + ".\n";
                         } },
         // Numbers from 0 instead of the stored numbers: task 2 has no line.
         PartitionFault{ "NumbersFromZero", "APPLICATION {\n NAME: \"a.tg\"\n TASK: 0, 0\n TASK: 1, 1\n}\n",
                         [](const TempDir& d) {
                             return "\n*** Error in vesk_macros::task_partitioning(): No declaration "
                                    "found for task 2 in application: " +
-                                   d.file("a.tg") + ". Please correct the partitioning file.\n";
+                                   d.file("a.tg") +
+                                   ". Please correct the partitioning file.\nConfiguration file " +
+                                   d.file("arch.prt") +
+                                   ", line 25: the APPLICATION block \"a.tg\" has no TASK: line "
+                                   "for task 2.\n";
                         } },
         PartitionFault{ "PeOutOfRange", "APPLICATION {\n NAME: \"a.tg\"\n TASK: 1, 2\n TASK: 2, 0\n}\n",
                         [](const TempDir& d) {
@@ -307,7 +325,10 @@ INSTANTIATE_TEST_SUITE_P(
                                    d.file("a.tg") +
                                    " has been assigned to a PE ID, which is out of range.\n"
                                    "PE ID : 2Valid PE ID range: 0...1. Please correct the "
-                                   "partitioning file.\n";
+                                   "partitioning file.\nConfiguration file " +
+                                   d.file("arch.prt") +
+                                   ", line 27: TASK: 1, 2 names PE#2; the command line's elements "
+                                   "are PE#0 to PE#1.\n";
                         } }),
     [](const ::testing::TestParamInfo<PartitionFault>& info) { return std::string(info.param.name); });
 

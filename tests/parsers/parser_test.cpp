@@ -222,7 +222,11 @@ TEST(ParserErrors, TopLevel)
         { "unclosed", "a = \"abc", 1, LONG_NAME },
         { "50 chars", "a = \"" + std::string(50, 'b') + "\"", 1, LONG_NAME },
         { "value on next line", "a =\n\"x\"", 1, SHORT_NAME },
-        { "12ab: ab lacks its equal sign", "a = 12ab\n", 2, "): Expecting equal sign '='." },
+        // the error names the line of the name, not the one the search for
+        // the equal sign ended on
+        { "12ab: ab lacks its equal sign", "a = 12ab\n", 1, "): Expecting equal sign '='." },
+        { "a word alone on its line", "bogus\n\n# c\nMODULE {\n", 1,
+          "): Expecting equal sign '='." },
         // 0x alone was read as 0
         { "0x without a digit", "a = 0x\n", 1, "): Hexadecimal digits must follow 0x." },
         { "0x before a letter that is no hex digit", "a = 0xg", 1,

@@ -673,7 +673,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Three elements, but the file declares blocks for PE#0 and PE#1 only.
         ModelFault{ "NoBlockForAnElement", "", "", { "ocp.params", "3", "1000" },
                     "\n*** Error in confifuration file: No module-declaration found PE2. Usage: "
-                    "''peID'' = 2\n" },
+                    "''peID'' = 2\nConfiguration file arch.prt: no MODULE block has peID = 2.\n" },
         // No communication file: the model has no transfer sizes. The line
         // after the reader's text names the empty list.
         ModelFault{ "NoCommunicationFile", "", "", {},
@@ -681,9 +681,20 @@ INSTANTIATE_TEST_SUITE_P(
                     "No communication file is given after \"-cmm\"; the first one gives the data "
                     "words of every edge type.\n" },
         // The largest count is refused at once, before tables of that size.
+        // An element's settings and the interconnect's allocator refused by
+        // their modules: a line after the module's text names the block of
+        // the configuration file they come from (they used to name none).
+        ModelFault{ "UnknownScheduler", "scheduler = 1", "scheduler = 2", { "ocp.params", "2", "1000" },
+                    "\n*** Error in PE_TL1::set_scheduler for pe#1: Unkown scheduler selection (2)\n"
+                    "Configuration file arch.prt, line 34: the MODULE block of PE#1.\n" },
+        ModelFault{ "MeshTooWide", "soc_allocator = 0, 2", "soc_allocator = 1, 33",
+                    { "ocp.params", "2", "1000" },
+                    "\n*** Error in SoC_comm_alloc_mesh::set_span()@alloc_mesh: A mesh of 2 nodes "
+                    "with span 33 exceeds the largest grid of 32 x 32 nodes.\nConfiguration file "
+                    "arch.prt, line 45: the MODULE block of the interconnect (soc_allocator).\n" },
         ModelFault{ "HugeElementCount", "", "", { "ocp.params", "4294967295", "1000" },
                     "\n*** Error in confifuration file: No module-declaration found PE2. Usage: "
-                    "''peID'' = 2\n" },
+                    "''peID'' = 2\nConfiguration file arch.prt: no MODULE block has peID = 2.\n" },
         // A processor type beyond the resource files: the line after the
         // reader's text names the file, the element, the number and the
         // count (it used to name nothing).
@@ -707,7 +718,9 @@ INSTANTIATE_TEST_SUITE_P(
         // With one element, the partition's PE#1 is out of range.
         ModelFault{ "PartitionBeyondTheElements", "", "", { "ocp.params", "1", "1000" },
                     "has been assigned to a PE ID, which is out of range.\nPE ID : 1Valid PE ID "
-                    "range: 0...0. Please correct the partitioning file.\n" },
+                    "range: 0...0. Please correct the partitioning file.\nConfiguration file "
+                    "arch.prt, line 54: TASK: 2, 1 names PE#1; the command line's elements are "
+                    "PE#0 to PE#0.\n" },
         // Edge type 1 carries 0 words: the first transfer set up, mp3's task 0
         // on PE#0 to its task 1 on PE#1 (stored numbers 1 and 2), is refused,
         // naming its file and edge type.

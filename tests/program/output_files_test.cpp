@@ -508,11 +508,15 @@ INSTANTIATE_TEST_SUITE_P(
                     "2, the number of resource files after \"-rsc\".\n" },
         SetUpFault{ "MissingModuleKey", { { "c.prt", "  scheduler = 1\n", "" } },
                     "\n*** Error in configuration file: MODULE-declaration error for PE1. No "
-                    "scheduler type declaration found. Usage: ''scheduler'' = <type>\n" },
+                    "scheduler type declaration found. Usage: ''scheduler'' = <type>\n"
+                    "Configuration file c.prt, line 34: the MODULE block of PE#1 has no scheduler "
+                    "entry.\n" },
         SetUpFault{ "TaskOnMissingElement", { { "c.prt", "TASK: 2, 1", "TASK: 2, 7" } },
                     "\n*** Error in vesk_macros::task_partitioning(): Task 2 in application: "
                     "mp3.tg has been assigned to a PE ID, which is out of range.\nPE ID : 7Valid "
-                    "PE ID range: 0...1. Please correct the partitioning file.\n" },
+                    "PE ID range: 0...1. Please correct the partitioning file.\nConfiguration file "
+                    "c.prt, line 54: TASK: 2, 7 names PE#7; the command line's elements are PE#0 "
+                    "to PE#1.\n" },
         // the channels are checked when the first iteration starts
         SetUpFault{ "OcpConfigurationRefused", { { "ocp.params", "burstlength i:1", "burstlength i:0" } },
                     "The channel configuration is read from the OCP parameter file ocp.params.\n" },

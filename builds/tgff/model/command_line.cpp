@@ -7,6 +7,7 @@
 #include "extension/vesk_macros.h"
 #include "input_readers.h"
 #include "number_word.h"
+#include "rtos/rtos_types.h"
 #include "rtos/vesk_exit.h"
 
 namespace {
@@ -75,6 +76,12 @@ void check_command_line(int argc, char* argv[], run_settings& s)
         usage_fault();
 
     take_list(argc, argv, i, { "-app", "-rsc", "task-graph files" }, s.app_files);
+    if (s.app_files.size() > MAX_APPLICATIONS) {
+        std::cout << "\n*** Error in command line: " << s.app_files.size()
+                  << " task-graph files given; at most " << MAX_APPLICATIONS
+                  << " applications are supported.\n";
+        vesk_error_exit();
+    }
     take_list(argc, argv, i, { "-rsc", "-cmm", "resource files" }, s.rsc_files);
     take_list(argc, argv, i, { "-cmm", "-prt", "communication files" }, s.cmm_files);
 

@@ -86,13 +86,8 @@ framework_model::~framework_model()
 
 void framework_model::build(run_settings& s, input_readers& r, vesk_macros& m)
 {
+    // the command line has refused more than MAX_APPLICATIONS task graphs
     const uint32_t app_count = r.scanApp.get_DB_size();
-    if (app_count > MAX_APPLICATIONS) {
-        std::cout << "\n*** Error in command line: " << app_count
-                  << " task-graph files given; at most " << MAX_APPLICATIONS
-                  << " applications are supported.\n";
-        vesk_error_exit();
-    }
 
     // Every element needs its configuration block. An element count beyond
     // the blocks is reported before any table of that size is made.
@@ -127,6 +122,10 @@ void framework_model::build(run_settings& s, input_readers& r, vesk_macros& m)
     for (uint32_t i = 0; i < s.PEcount; ++i) {
         const pe_data_type d = m.get_pe_data(i, r.scanPrt);
         check_processor_type(s, r, i, d.processor);
+        // the element's settings come from its block
+        vesk_set_error_note("Configuration file " + s.prt_file + ", line " +
+                            std::to_string(r.scanPrt.block_line(r.scanPrt.module_search("peID", i))) +
+                            ": the MODULE block of PE#" + std::to_string(i) + ".");
         const bool trace = d.monitor && s.pe_screen_dump;
         PE_TL1* p = new PE_TL1(numbered("PE_TL1%d", i).c_str(), i, performance_mon, dependency,
                                trace, trace ? s.pe_logfile : nullptr);
@@ -141,6 +140,7 @@ void framework_model::build(run_settings& s, input_readers& r, vesk_macros& m)
         p->set_address(d.addr_lo, d.addr_hi);
         p->set_master_buffer_size(OCP_BUFFER_WORDS);
         p->set_slave_buffer_size(OCP_BUFFER_WORDS);
+        vesk_set_error_note("");
     }
 
     const module_block_type* topology = r.scanPrt.module_search("soc_comm_topology", 0);
@@ -169,7 +169,11 @@ void framework_model::build(run_settings& s, input_readers& r, vesk_macros& m)
     soc_comm = new SoC_comm_ocp20_tl1("soc_comm", s.PEcount, SOC_THREADS, s.soc_screen_dump,
                                       s.soc_logfile, s.contention_file);
     soc_comm->clock(*CLK);
+    vesk_set_error_note("Configuration file " + s.prt_file + ", line " +
+                        std::to_string(r.scanPrt.block_line(topology)) +
+                        ": the MODULE block of the interconnect (soc_allocator).");
     soc_comm->set_allocator(allocator->arg[0], allocator->arg[1]);
+    vesk_set_error_note("");
     for (uint32_t i = 0; i < s.PEcount; ++i) {
         soc_comm->connect_OCP_Master(chs[i], i);
         soc_comm->connect_OCP_Slave(chm[i], i);
